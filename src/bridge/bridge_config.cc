@@ -1,0 +1,39 @@
+#include "bridge/bridge_config.h"
+
+#include "textio/item_reader.h"
+
+namespace doorhop::bridge {
+
+using textio::PrintEnding;
+
+bool IsYesFlag(std::string_view flag) { return flag == "Y" || flag == "y"; }
+
+void ReadBridgeConfig(textio::Program& program, textio::Console& console,
+                      BridgeConfig& config) {
+  textio::ItemReader reader(program);
+  reader.Open(kConfigFileName);
+  config.doorFilePath = reader.ReadItem();
+  config.wwivDirectory = reader.ReadItem();
+  config.showListFlag = reader.ReadItem();
+  bool listing = IsYesFlag(config.showListFlag);
+  if (listing) {
+    console.Print("READING FILE OF USERS WITH FAST LOG-ON ACCESS AND THEIR NUMBER",
+                  PrintEnding::LineEnd);
+  }
+  config.showNoticeFlag = reader.ReadItem();
+
+  FastLogonTable& table = config.fastLogon;
+  while (table.nextSlot <= FastLogonTable::kCapacity && !reader.AtEnd()) {
+    FastLogonEntry& entry = table.slots[static_cast<std::size_t>(table.nextSlot)];
+    entry.name = reader.ReadItem();
+    entry.userNumber = reader.ReadItem();
+    if (listing) {
+      console.Print(entry.name, PrintEnding::NextZone);
+      console.Print(entry.userNumber, PrintEnding::LineEnd);
+    }
+    ++table.nextSlot;
+  }
+  reader.Close();
+}
+
+}  // namespace doorhop::bridge

@@ -1,0 +1,140 @@
+// Every platform call of a whole run, failed once each, with each kind of
+// refusal it can meet: the run must end through the failure path in force
+// for that call, close every file, and leave WWIV.BAT as it was when the
+// failure came before its first write, or empty, never half-written.
+#include <map>
+
+#include "bridge_fixture.h"
+
+namespace doorhop::bridge {
+namespace {
+
+using platform::Refusal;
+using sim::Call;
+using sim::Fault;
+using sim::Op;
+using testing::BridgeRun;
+using testing::kBatchPath;
+using testing::kConfigTrapLines;
+using testing::kDoorPath;
+using testing::kDoorTrapLines;
+
+struct Scenario {
+  const char* name;
+  bool local;
+  bool found;
+  bool flags;
+  bool batchExists;
+};
+
+constexpr const char* kOldBatch = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V2\r\n";
+
+void Arrange(BridgeRun& run, const Scenario& s) {
+  run.Config(s.flags ? "Y" : "N", s.flags ? "y" : "N", {"SYSOP,1", "ANN CALLER,15"});
+  if (s.local) {
+    run.Door(testing::DoorSys("COM0:", "0", "0", "SYSOP"));
+  } else {
+    run.RemoteCaller(s.found ? "ANN CALLER" : "SOMEONE ELSE");
+  }
+  if (s.batchExists) run.machine.dos.AddFile(kBatchPath, kOldBatch);
+}
+
+// The faults a call can meet. A write can also come back short.
+std::vector<Fault> FaultsFor(const Call& call) {
+  auto refused = [&](Refusal refusal) {
+    Fault fault;
+    fault.op = call.op;
+    fault.refusal = refusal;
+    return fault;
+  };
+  switch (call.op) {
+    case Op::kOpen:
+      return {refused(Refusal::kFileNotFound), refused(Refusal::kAccessDenied),
+              refused(Refusal::kDriveNotReady), refused(Refusal::kTooManyOpenFiles)};
+    case Op::kCreate:
+      return {refused(Refusal::kAccessDenied), refused(Refusal::kPathNotFound)};
+    case Op::kRead:
+      return {refused(Refusal::kReadFault), refused(Refusal::kDriveNotReady)};
+    case Op::kWrite: {
+      Fault shortWrite;
+      shortWrite.op = Op::kWrite;
+      shortWrite.bytesTaken = call.size / 2;
+      return {refused(Refusal::kWriteFault), refused(Refusal::kWriteProtected), shortWrite};
+    }
+    case Op::kClose:
+      return {refused(Refusal::kWriteFault)};
+    default:
+      return {refused(Refusal::kGeneralFailure)};
+  }
+}
+
+TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
+  const Scenario scenarios[] = {
+      {"local, flags on, batch file there", true, false, true, true},
+      {"local, flags off, no batch file", true, false, false, false},
+      {"remote found, flags on, batch file there", false, true, true, true},
+      {"remote found, flags off, no batch file", false, true, false, false},
+      {"remote not found, flags on, no batch file", false, false, true, false},
+      {"remote not found, flags off, batch file there", false, false, false, true},
+  };
+  int faultsFired = 0;
+  for (const Scenario& scenario : scenarios) {
+    SCOPED_TRACE(scenario.name);
+    BridgeRun clean;
+    Arrange(clean, scenario);
+    ASSERT_EQ(clean.Run().status, 0);
+    const std::string cleanPrinted = clean.Printed();
+    const std::string cleanBatch = clean.Batch();
+    const std::vector<Call> calls = clean.machine.dos.Calls();
+
+    std::map<std::pair<Op, std::string>, int> seen;
+    bool doorReached = false;
+    bool batchWritten = false;
+    for (const Call& call : calls) {
+      int nth = ++seen[{call.op, call.path}];
+      if (call.path == kDoorPath) doorReached = true;
+      if (call.op == Op::kWrite && call.path == kBatchPath) batchWritten = true;
+      if (call.path == "<stdout>") continue;  // refused console writes are ignored by design
+      for (Fault fault : FaultsFor(call)) {
+        fault.nth = nth;
+        fault.path = call.path;
+        SCOPED_TRACE(std::string(sim::OpName(call.op)) + " #" + std::to_string(nth) + " of " +
+                     call.path + (fault.refusal ? ": " + std::string(RefusalName(*fault.refusal))
+                                                : ": short"));
+        BridgeRun run;
+        Arrange(run, scenario);
+        const Fault& armed = run.machine.dos.AddFault(fault);
+        testing::SimRunEnd end = run.Run();
+        ASSERT_EQ(armed.fired, 1);
+        ++faultsFired;
+        std::string printed = run.Printed();
+        if (end.status == 0) {
+          // The failure was one the program goes on from: a batch file
+          // reported missing is created afresh.
+          EXPECT_EQ(printed, cleanPrinted);
+          EXPECT_EQ(run.Batch(), cleanBatch);
+          continue;
+        }
+        ASSERT_EQ(end.status, 1);
+        std::string trap = doorReached ? kDoorTrapLines : kConfigTrapLines;
+        ASSERT_GE(printed.size(), trap.size());
+        std::string before = printed.substr(0, printed.size() - trap.size());
+        EXPECT_EQ(printed.substr(before.size()), trap);
+        EXPECT_EQ(cleanPrinted.substr(0, before.size()), before);  // nothing of the phase after
+        EXPECT_EQ(run.machine.dos.CallsOf(Op::kRead).back().path, "<stdin>");  // one key wait
+        std::string batch = run.Batch();
+        if (batchWritten) {
+          EXPECT_TRUE(batch == "" || batch == cleanBatch) << batch;  // never half-written
+        } else if (scenario.batchExists) {
+          EXPECT_EQ(batch, kOldBatch);
+        } else {
+          EXPECT_TRUE(batch == "<none>" || batch == "") << batch;  // at most created empty
+        }
+      }
+    }
+  }
+  EXPECT_GT(faultsFired, 100);
+}
+
+}  // namespace
+}  // namespace doorhop::bridge

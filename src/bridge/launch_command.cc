@@ -1,0 +1,81 @@
+#include "bridge/launch_command.h"
+
+#include <new>
+#include <string>
+
+#include "textio/text_writer.h"
+
+namespace doorhop::bridge {
+namespace {
+
+// A byte that the command interpreter would read as more than text on the
+// command line: a line break or other control byte, a pipe, a redirection,
+// a command separator, an escape, or the start of a variable.
+bool IsUnsafeInCommand(unsigned char b) {
+  return b < 0x20 || b == '|' || b == '<' || b == '>' || b == '&' || b == '^' || b == '%';
+}
+
+void CheckSafe(textio::Program& program, std::string_view what, std::string_view value) {
+  for (char c : value) {
+    if (IsUnsafeInCommand(static_cast<unsigned char>(c))) {
+      program.Fail("the " + std::string(what) +
+                   " holds a byte that cannot go on the WWIV command line");
+    }
+  }
+}
+
+// Empty for slots past the table: slot nextSlot may be one past slot 10.
+std::string_view NameInSlot(const FastLogonTable& table, int slot) {
+  if (slot > FastLogonTable::kCapacity) return {};
+  return table.slots[static_cast<std::size_t>(slot)].name;
+}
+
+}  // namespace
+
+LaunchCommand BuildLocalCommand() { return "BBS.COM /O  /M /V1"; }
+
+LaunchCommand BuildRemoteCommand(textio::Program& program, const FastLogonTable& table,
+                                 const DoorInfo& door) {
+  const FastLogonEntry* found = nullptr;
+  int searchLimit = table.nextSlot;
+  for (int searchPosition = 0; searchPosition <= searchLimit; ++searchPosition) {
+    if (NameInSlot(table, searchPosition) == door.userName) {
+      found = &table.slots[static_cast<std::size_t>(searchPosition)];
+      break;
+    }
+  }
+
+  CheckSafe(program, "connect rate", door.connectRate);
+  CheckSafe(program, "port rate", door.portRate);
+  if (found != nullptr) CheckSafe(program, "user number", found->userNumber);
+
+  std::string_view pieces[] = {"BBS.COM /B", door.connectRate, " /S", door.portRate,
+                               " /O /H", found ? " /V" : "",
+                               found ? std::string_view(found->userNumber) : ""};
+  LaunchCommand command;
+  for (std::string_view piece : pieces) {
+    if (command.size() + piece.size() > kMaxCommandLength) {
+      program.Fail("the WWIV command would be longer than " +
+                   std::to_string(kMaxCommandLength) + " bytes");
+    }
+    try {
+      command += piece;
+    } catch (const std::bad_alloc&) {
+      program.Fail("out of memory for the WWIV command");
+    }
+  }
+  return command;
+}
+
+void WriteBatchFile(textio::Program& program, std::string_view wwivDirectory,
+                    const LaunchCommand& command) {
+  std::string path(wwivDirectory);
+  path += "\\WWIV.BAT";
+  textio::TextWriter writer(program);
+  writer.Open(path);
+  writer.WriteLine("@echo off");
+  writer.WriteLine(command);
+  writer.Close();
+}
+
+}  // namespace doorhop::bridge

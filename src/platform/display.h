@@ -1,0 +1,49 @@
+// The text display: a grid of character cells, each a glyph byte and an
+// attribute, with a cursor. Rows and columns here are counted from 0, as the
+// video services count them.
+#ifndef DOORHOP_PLATFORM_DISPLAY_H_
+#define DOORHOP_PLATFORM_DISPLAY_H_
+
+#include <cstdint>
+#include <span>
+
+namespace doorhop::platform {
+
+struct CellPosition {
+  int row = 0;
+  int column = 0;
+  friend bool operator==(const CellPosition&, const CellPosition&) = default;
+};
+
+class Display {
+ public:
+  Display() = default;
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+  virtual ~Display() = default;
+
+  /// Columns and rows, fixed for the run; at least 1 each.
+  virtual int Width() = 0;
+  virtual int Height() = 0;
+
+  /// Where the display's cursor stands, inside the grid.
+  virtual CellPosition Cursor() = 0;
+  virtual void SetCursor(CellPosition at) = 0;
+
+  /// Puts glyph bytes into consecutive cells of one row, from `at`, each with
+  /// `attribute`. Every byte is a glyph, control bytes included. REQUIRES:
+  /// the glyphs end within the row.
+  virtual void WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
+                          std::uint8_t attribute) = 0;
+
+  /// Moves rows `top` + 1 to `bottom` up by one, across all columns, and
+  /// blanks row `bottom` with `attribute`. Rows outside stay as they are.
+  virtual void ScrollUp(int top, int bottom, std::uint8_t attribute) = 0;
+
+  /// Blanks rows `top` to `bottom` with `attribute`.
+  virtual void BlankRows(int top, int bottom, std::uint8_t attribute) = 0;
+};
+
+}  // namespace doorhop::platform
+
+#endif  // DOORHOP_PLATFORM_DISPLAY_H_

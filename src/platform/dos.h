@@ -1,0 +1,108 @@
+// The operating-system services the program uses: file handles, device
+// information, the current drive and directory, direct console output,
+// break checking and the end of the program. They follow the DOS handle
+// services that the program was first written against, so that the text
+// input and output code above reads as it would there.
+//
+// Two implementations exist: the Linux host (platform/host/host_platform.h)
+// and the simulated machine for tests (platform/sim/sim_machine.h). Nothing
+// here throws or prints; every refusal comes back as a Status.
+#ifndef DOORHOP_PLATFORM_DOS_H_
+#define DOORHOP_PLATFORM_DOS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace doorhop::platform {
+
+/// A file handle. Handles 0 and 1 are standard input and standard output,
+/// open from the start; the program never closes them.
+using Handle = int;
+inline constexpr Handle kStandardInput = 0;
+inline constexpr Handle kStandardOutput = 1;
+
+enum class Access : std::uint8_t { kRead, kWrite };
+
+enum class SeekOrigin : std::uint8_t { kStart, kCurrent, kEnd };
+
+/// What the device information of a handle says.
+struct DeviceInfo {
+  bool isDevice = false;         // a character device rather than a disk file
+  bool isConsoleInput = false;   // meaningful only for a device
+  bool isConsoleOutput = false;  // meaningful only for a device
+};
+
+class Dos {
+ public:
+  Dos() = default;
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+  virtual ~Dos() = default;
+
+  /// Opens an existing file or device. `path` is a DOS path: an optional
+  /// drive, backslashes or slashes, components matched without regard to
+  /// letter case; a relative path starts at the drive's current directory.
+  /// Opening a disk file never changes its content. A missing file is
+  /// kFileNotFound, a missing directory on the way kPathNotFound, a drive
+  /// that does not exist kInvalidDrive; writing to a read-only file or to a
+  /// directory is kAccessDenied. On failure `*handle` is untouched.
+  virtual Status Open(std::string_view path, Access access, Handle* handle) = 0;
+
+  /// Creates a file with normal attributes, or cuts an existing one to
+  /// length 0, and opens it for reading and writing.
+  virtual Status Create(std::string_view path, Handle* handle) = 0;
+
+  /// Closes a handle. The handle is released even when the close is refused.
+  virtual Status Close(Handle handle) = 0;
+
+  /// Reads up to `into.size()` bytes at the handle's position; `*got` is 0 at
+  /// the end of a file. For a device it returns what is available, at least
+  /// one byte unless the input has ended.
+  virtual Status Read(Handle handle, std::span<std::uint8_t> into,
+                      std::size_t* got) = 0;
+
+  /// Writes at the handle's position. `*taken` may be less than asked when
+  /// the disk is full; that is not a refusal. A write of zero bytes to a disk
+  /// file cuts the file at the handle's position.
+  virtual Status Write(Handle handle, std::span<const std::uint8_t> bytes,
+                       std::size_t* taken) = 0;
+
+  /// Moves the handle's position and reports the new one.
+  virtual Status Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
+                      std::uint64_t* position) = 0;
+
+  virtual Status GetDeviceInfo(Handle handle, DeviceInfo* info) = 0;
+
+  /// Switches a device handle to raw mode: no character translation.
+  virtual Status SetRawMode(Handle handle) = 0;
+
+  /// The current drive, 'A' to 'Z'.
+  virtual char CurrentDrive() = 0;
+
+  /// The current directory of `drive`, without the drive, the colon and the
+  /// leading backslash: "" for the root, "BBS\WWIV" below it. A drive that
+  /// does not exist or cannot be read is refused.
+  virtual Status CurrentDirectory(char drive, std::string* directory) = 0;
+
+  /// Writes one byte to standard output at once, with no break check: the
+  /// bell is sent this way.
+  virtual void DirectConsoleOutput(std::uint8_t byte) = 0;
+
+  /// Break checking: while it is off, an interrupt key from the terminal does
+  /// not end the program.
+  virtual bool BreakChecking() = 0;
+  virtual void SetBreakChecking(bool on) = 0;
+
+  /// Ends the program with `status`. The simulated machine throws instead, so
+  /// that a test can watch the end (platform/sim/sim_machine.h).
+  [[noreturn]] virtual void Exit(int status) = 0;
+};
+
+}  // namespace doorhop::platform
+
+#endif  // DOORHOP_PLATFORM_DOS_H_

@@ -1,0 +1,56 @@
+// How a DOS path is taken apart before a file is looked up: the drive, the
+// directory components from the root, and whether the last component names
+// a character device. The Linux host and the simulated machine share it, so
+// that both find the same file for the same path.
+#ifndef DOORHOP_PLATFORM_DOS_PATH_H_
+#define DOORHOP_PLATFORM_DOS_PATH_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/status.h"
+
+namespace doorhop::platform {
+
+/// A DOS device that a file name can name in any directory.
+enum class DosDevice : std::uint8_t {
+  kNone,
+  kNul,      // NUL: takes every byte, gives no input
+  kConsole,  // CON: standard input and output
+  kOther,    // PRN, AUX, COM1 to COM4, LPT1 to LPT3: not on this machine
+};
+
+struct DosPath {
+  char drive = 'C';                     // 'A' to 'Z'
+  std::vector<std::string> components;  // from the root, as written
+  DosDevice device = DosDevice::kNone;  // what the last component names
+};
+
+/// Takes `path` apart as the DOS kernel does: an optional drive letter and
+/// colon; a relative rest starts at that drive's current directory (asked
+/// of `dos`); backslash and slash both separate; "." is dropped and ".."
+/// drops the component before it. An empty path, an empty component (two
+/// separators in a row, or one at the end), ".." above the root, or a byte
+/// no file name can hold (below 20h, or one of " * + , : ; < = > ? [ ] |,
+/// apart from the drive's colon and a device name's closing colon) is
+/// kPathNotFound; a drive letter that is no letter is kInvalidDrive.
+/// `context` opens the message of a refusal.
+Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context,
+                    DosPath* parsed);
+
+/// The device that a file name (one component) names, if any: NUL, CON,
+/// PRN, AUX, COM1 to COM4 or LPT1 to LPT3 in any letter case, with or
+/// without an extension, and with or without a colon at the end.
+DosDevice DeviceNamed(std::string_view component);
+
+/// True when `a` and `b` are the same name apart from the case of a to z.
+bool SameDosName(std::string_view a, std::string_view b);
+
+/// `name` with a to z upper-cased; every other byte unchanged.
+std::string UpperDosName(std::string_view name);
+
+}  // namespace doorhop::platform
+
+#endif  // DOORHOP_PLATFORM_DOS_PATH_H_

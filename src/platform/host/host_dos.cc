@@ -1,0 +1,429 @@
+#include "platform/host/host_dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos_path.h"
+
+extern char** environ;
+
+namespace doorhop::platform::host {
+namespace {
+
+// The one place where a host error becomes a refusal; the message keeps
+// the host's own reason.
+Status HostError(int error, std::string_view context, Refusal fallback) {
+  Refusal refusal = fallback;
+  switch (error) {
+    case ENOENT: refusal = Refusal::kFileNotFound; break;
+    case ENOTDIR: refusal = Refusal::kPathNotFound; break;
+    case EACCES: case EPERM: case EISDIR: case ELOOP: case ETXTBSY: case EBUSY:
+      refusal = Refusal::kAccessDenied; break;
+    case EROFS: refusal = Refusal::kWriteProtected; break;
+    case EMFILE: case ENFILE: refusal = Refusal::kTooManyOpenFiles; break;
+    case ENXIO: case ENODEV: refusal = Refusal::kDeviceUnavailable; break;
+    case ENAMETOOLONG: refusal = Refusal::kPathNotFound; break;
+    default: break;
+  }
+  return Status::Refused(refusal, context, std::strerror(error));
+}
+
+bool IsWithin(const std::string& path, const std::string& root) {
+  if (path == root) return true;
+  if (root == "/") return true;
+  return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+         path[root.size()] == '/';
+}
+
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return {};
+  return resolved;
+}
+
+// Where a DOS path leads on the host.
+struct Target {
+  DosDevice device = DosDevice::kNone;
+  bool isRoot = false;         // the path names a drive's root directory
+  std::string directory;       // the host directory the file is in
+  std::string hostPath;        // the existing host file, if `exists`
+  std::string dosName;         // the last component as written
+  bool exists = false;
+};
+
+struct OpenEntry {
+  int fd = -1;
+  bool isDevice = false;
+  bool consoleInput = false;
+  bool consoleOutput = false;
+};
+
+class HostDos final : public Dos {
+ public:
+  HostDos(HostSettings settings, std::function<void()> beforeExit)
+      : settings(std::move(settings)), beforeExit(std::move(beforeExit)) {
+    for (const auto& [drive, directory] : this->settings.drives) {
+      roots[drive] = RealPath(directory);
+    }
+  }
+
+  Status Open(std::string_view path, Access access, Handle* handle) override {
+    std::string context = "open " + std::string(path);
+    Target target;
+    Status status = Resolve(path, context, &target);
+    if (!status.ok()) return status;
+    if (target.device != DosDevice::kNone) return OpenDevice(target.device, access, context, handle);
+    if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
+    if (!target.exists) return Status::Refused(Refusal::kFileNotFound, context);
+    int fd;
+    if (access == Access::kWrite) {
+      status = CheckWritable(target.hostPath, context);
+      if (!status.ok()) return status;
+      fd = ::open(target.hostPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } else {
+      fd = ::open(target.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }
+    if (fd < 0) return HostError(errno, context, Refusal::kAccessDenied);
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return Status::Refused(Refusal::kAccessDenied, context,
+                             S_ISDIR(info.st_mode) ? "a directory" : "not a regular file");
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    *handle = Add(OpenEntry{fd});
+    return Status::Ok();
+  }
+
+  Status Create(std::string_view path, Handle* handle) override {
+    std::string context = "create " + std::string(path);
+    Target target;
+    Status status = Resolve(path, context, &target);
+    if (!status.ok()) return status;
+    if (target.device != DosDevice::kNone) {
+      return OpenDevice(target.device, Access::kWrite, context, handle);
+    }
+    if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
+    int fd;
+    if (target.exists) {
+      status = CheckWritable(target.hostPath, context);
+      if (!status.ok()) return status;
+      fd = ::open(target.hostPath.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    } else {
+      std::string created = target.directory + "/" + target.dosName;
+      fd = ::open(created.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    }
+    if (fd < 0) return HostError(errno, context, Refusal::kAccessDenied);
+    *handle = Add(OpenEntry{fd});
+    return Status::Ok();
+  }
+
+  Status Close(Handle handle) override {
+    std::string context = "close handle " + std::to_string(handle);
+    auto it = handles.find(handle);
+    if (it == handles.end()) return Status::Refused(Refusal::kInvalidHandle, context);
+    int fd = it->second.fd;
+    handles.erase(it);
+    if (::close(fd) != 0 && errno != EINTR) {
+      return HostError(errno, context, Refusal::kWriteFault);
+    }
+    return Status::Ok();
+  }
+
+  Status Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) override {
+    std::string context = "read handle " + std::to_string(handle);
+    *got = 0;
+    int fd = FdOf(handle);
+    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context);
+    for (;;) {
+      ssize_t n = ::read(fd, into.data(), into.size());
+      if (n >= 0) {
+        *got = static_cast<std::size_t>(n);
+        return Status::Ok();
+      }
+      if (errno != EINTR) return HostError(errno, context, Refusal::kReadFault);
+    }
+  }
+
+  Status Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) override {
+    std::string context = "write handle " + std::to_string(handle);
+    *taken = 0;
+    int fd = FdOf(handle);
+    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context);
+    if (bytes.empty()) {
+      struct stat info;
+      if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return Status::Ok();
+      off_t position = lseek(fd, 0, SEEK_CUR);
+      if (position < 0 || ftruncate(fd, position) != 0) {
+        return HostError(errno, context, Refusal::kWriteFault);
+      }
+      return Status::Ok();
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // A full disk, or a file that has reached its size limit, takes what
+      // it can and reports the count, as DOS does.
+      if (n == 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) break;
+      *taken = done;
+      return HostError(errno, context, Refusal::kWriteFault);
+    }
+    *taken = done;
+    return Status::Ok();
+  }
+
+  Status Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
+              std::uint64_t* position) override {
+    std::string context = "seek handle " + std::to_string(handle);
+    int fd = FdOf(handle);
+    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context);
+    int whence = origin == SeekOrigin::kStart ? SEEK_SET
+                 : origin == SeekOrigin::kCurrent ? SEEK_CUR : SEEK_END;
+    off_t result = lseek(fd, static_cast<off_t>(offset), whence);
+    if (result < 0) return HostError(errno, context, Refusal::kGeneralFailure);
+    *position = static_cast<std::uint64_t>(result);
+    return Status::Ok();
+  }
+
+  Status GetDeviceInfo(Handle handle, DeviceInfo* info) override {
+    std::string context = "device info of handle " + std::to_string(handle);
+    if (handle == kStandardInput || handle == kStandardOutput) {
+      int fd = handle == kStandardInput ? settings.standardInputFd : settings.standardOutputFd;
+      struct stat st;
+      if (fstat(fd, &st) != 0) return HostError(errno, context, Refusal::kInvalidHandle);
+      bool terminal = isatty(fd) != 0;
+      *info = {S_ISCHR(st.st_mode), terminal && handle == kStandardInput,
+               terminal && handle == kStandardOutput};
+      return Status::Ok();
+    }
+    auto it = handles.find(handle);
+    if (it == handles.end()) return Status::Refused(Refusal::kInvalidHandle, context);
+    *info = {it->second.isDevice, it->second.consoleInput, it->second.consoleOutput};
+    return Status::Ok();
+  }
+
+  Status SetRawMode(Handle handle) override {
+    auto it = handles.find(handle);
+    if (it == handles.end() || !it->second.isDevice) {
+      return Status::Refused(Refusal::kInvalidHandle, "raw mode of handle " + std::to_string(handle));
+    }
+    return Status::Ok();  // host devices translate nothing
+  }
+
+  char CurrentDrive() override { return settings.currentDrive; }
+
+  Status CurrentDirectory(char drive, std::string* directory) override {
+    std::string context = std::string("current directory of ") + drive + ":";
+    auto root = roots.find(drive);
+    if (root == roots.end()) return Status::Refused(Refusal::kInvalidDrive, context);
+    if (root->second.empty()) {
+      return Status::Refused(Refusal::kDriveNotReady, context, "its host directory is missing");
+    }
+    auto it = settings.currentDirectories.find(drive);
+    *directory = it == settings.currentDirectories.end() ? std::string() : it->second;
+    return Status::Ok();
+  }
+
+  void DirectConsoleOutput(std::uint8_t byte) override {
+    while (::write(settings.standardOutputFd, &byte, 1) < 0 && errno == EINTR) {
+    }
+  }
+
+  bool BreakChecking() override {
+    struct sigaction current;
+    sigaction(SIGINT, nullptr, &current);
+    return current.sa_handler != SIG_IGN;
+  }
+
+  void SetBreakChecking(bool on) override {
+    struct sigaction action {};
+    action.sa_handler = on ? SIG_DFL : SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+  }
+
+  void Exit(int status) override {
+    if (beforeExit) beforeExit();
+    _exit(status);
+  }
+
+ private:
+  Handle Add(OpenEntry entry) {
+    Handle handle = nextHandle++;
+    handles.emplace(handle, entry);
+    return handle;
+  }
+
+  int FdOf(Handle handle) const {
+    if (handle == kStandardInput) return settings.standardInputFd;
+    if (handle == kStandardOutput) return settings.standardOutputFd;
+    auto it = handles.find(handle);
+    return it == handles.end() ? -1 : it->second.fd;
+  }
+
+  static Status CheckWritable(const std::string& hostPath, std::string_view context) {
+    struct stat info;
+    if (stat(hostPath.c_str(), &info) != 0) return HostError(errno, context, Refusal::kAccessDenied);
+    if (S_ISDIR(info.st_mode)) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
+    if (!S_ISREG(info.st_mode)) {
+      return Status::Refused(Refusal::kAccessDenied, context, "not a regular file");
+    }
+    // No write permission at all is the read-only attribute, also for root.
+    if ((info.st_mode & 0222) == 0) return Status::Refused(Refusal::kAccessDenied, context, "read-only");
+    return Status::Ok();
+  }
+
+  Status OpenDevice(DosDevice device, Access access, std::string_view context, Handle* handle) {
+    OpenEntry entry;
+    entry.isDevice = true;
+    if (device == DosDevice::kNul) {
+      entry.fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    } else if (device == DosDevice::kConsole) {
+      int source = access == Access::kRead ? settings.standardInputFd : settings.standardOutputFd;
+      entry.fd = fcntl(source, F_DUPFD_CLOEXEC, 3);
+      bool terminal = entry.fd >= 0 && isatty(entry.fd);
+      entry.consoleInput = terminal;
+      entry.consoleOutput = terminal;
+    } else {
+      return Status::Refused(Refusal::kDeviceUnavailable, context);
+    }
+    if (entry.fd < 0) return HostError(errno, context, Refusal::kDeviceUnavailable);
+    *handle = Add(entry);
+    return Status::Ok();
+  }
+
+  // The host name in `directory` for a DOS name: the exact name when it
+  // exists, else the first, in byte order, of the names that match it apart
+  // from the case of a to z. Empty when none does.
+  static std::string Match(const std::string& directory, const std::string& dosName) {
+    struct stat info;
+    if (lstat((directory + "/" + dosName).c_str(), &info) == 0) return dosName;
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) return {};
+    std::string best;
+    while (dirent* entry = readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (SameDosName(name, dosName) && (best.empty() || name < best)) best = name;
+    }
+    closedir(dir);
+    return best;
+  }
+
+  // Follows `path` (an existing host entry inside `root`); a symbolic link
+  // is followed only when it ends inside the same drive.
+  static bool StaysInside(const std::string& path, const std::string& root, std::string* real) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return false;
+    if (!S_ISLNK(info.st_mode)) {
+      *real = path;
+      return true;
+    }
+    *real = RealPath(path);
+    return !real->empty() && IsWithin(*real, root);
+  }
+
+  Status Resolve(std::string_view path, std::string_view context, Target* target) {
+    DosPath parsed;
+    Status status = ParseDosPath(path, *this, context, &parsed);
+    if (!status.ok()) return status;
+    auto root = roots.find(parsed.drive);
+    if (root == roots.end()) return Status::Refused(Refusal::kInvalidDrive, context);
+    if (root->second.empty()) {
+      return Status::Refused(Refusal::kDriveNotReady, context, "its host directory is missing");
+    }
+    std::string directory = root->second;
+    if (parsed.components.empty()) {
+      target->isRoot = true;
+      return Status::Ok();
+    }
+    for (std::size_t i = 0; i + 1 < parsed.components.size(); ++i) {
+      std::string name = Match(directory, parsed.components[i]);
+      std::string next;
+      struct stat info;
+      if (name.empty() || !StaysInside(directory + "/" + name, root->second, &next) ||
+          stat(next.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return Status::Refused(Refusal::kPathNotFound, context);
+      }
+      directory = next;
+    }
+    target->device = parsed.device;
+    target->directory = directory;
+    target->dosName = parsed.components.back();
+    if (target->device != DosDevice::kNone) return Status::Ok();
+    std::string name = Match(directory, target->dosName);
+    if (!name.empty()) {
+      if (!StaysInside(directory + "/" + name, root->second, &target->hostPath)) {
+        return Status::Refused(Refusal::kAccessDenied, context, "a link out of the drive");
+      }
+      target->exists = true;
+    }
+    return Status::Ok();
+  }
+
+  HostSettings settings;
+  std::function<void()> beforeExit;
+  std::map<char, std::string> roots;  // real host paths; empty when missing
+  std::map<Handle, OpenEntry> handles;
+  Handle nextHandle = 5;
+};
+
+std::string DosDirectoryOf(const std::string& real, const std::string& root) {
+  std::string rest = real.size() > root.size() ? real.substr(root.size() + (root == "/" ? 0 : 1))
+                                               : std::string();
+  std::replace(rest.begin(), rest.end(), '/', '\\');
+  return rest;
+}
+
+}  // namespace
+
+HostSettings HostSettingsFromEnvironment() {
+  HostSettings settings;
+  constexpr std::string_view kPrefix = "DOORHOP_DRIVE_";
+  for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
+    std::string_view entry = *variable;
+    if (entry.size() < kPrefix.size() + 3 || entry.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    char letter = entry[kPrefix.size()];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Z' || entry[kPrefix.size() + 1] != '=') continue;
+    std::string_view directory = entry.substr(kPrefix.size() + 2);
+    if (!directory.empty()) settings.drives[letter] = std::string(directory);
+  }
+  std::string working = RealPath(".");
+  if (settings.drives.empty()) {
+    settings.drives['C'] = working.empty() ? "." : working;
+    settings.currentDrive = 'C';
+    return settings;
+  }
+  settings.currentDrive = settings.drives.begin()->first;
+  std::size_t deepest = 0;
+  for (const auto& [letter, directory] : settings.drives) {
+    std::string root = RealPath(directory);
+    if (root.empty() || working.empty() || !IsWithin(working, root)) continue;
+    settings.currentDirectories[letter] = DosDirectoryOf(working, root);
+    if (root.size() + 1 > deepest) {
+      deepest = root.size() + 1;
+      settings.currentDrive = letter;
+    }
+  }
+  return settings;
+}
+
+std::unique_ptr<Dos> NewHostDos(HostSettings settings, std::function<void()> beforeExit) {
+  return std::make_unique<HostDos>(std::move(settings), std::move(beforeExit));
+}
+
+}  // namespace doorhop::platform::host

@@ -1,0 +1,43 @@
+// The operating-system services on Linux. DOS drives are host directories:
+// DOORHOP_DRIVE_<LETTER>=<directory> maps a drive letter onto a directory;
+// with no such variable, drive C: is the working directory and the current
+// directory is C:\. DOS names reach host names that match them apart from
+// the case of a to z; nothing outside a mapped directory can be reached.
+#ifndef DOORHOP_PLATFORM_HOST_HOST_DOS_H_
+#define DOORHOP_PLATFORM_HOST_HOST_DOS_H_
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/dos.h"
+
+namespace doorhop::platform::host {
+
+struct HostSettings {
+  /// Drive letter ('A' to 'Z') to an absolute host directory.
+  std::map<char, std::string> drives;
+  char currentDrive = 'C';
+  /// Each drive's current directory in DOS form ("" for the root).
+  std::map<char, std::string> currentDirectories;
+  int standardInputFd = 0;
+  int standardOutputFd = 1;
+};
+
+/// The settings that the environment gives: the DOORHOP_DRIVE_ variables
+/// (or drive C: at the working directory), with the current drive and
+/// directory where the working directory lies within the mapped drives,
+/// the deepest mapped directory first. A working directory outside every
+/// mapped drive leaves the current drive at the first mapped letter, in
+/// its root.
+HostSettings HostSettingsFromEnvironment();
+
+/// The host's services. `beforeExit` runs just before the process ends
+/// (the terminal is set back there).
+std::unique_ptr<Dos> NewHostDos(HostSettings settings,
+                                std::function<void()> beforeExit = {});
+
+}  // namespace doorhop::platform::host
+
+#endif  // DOORHOP_PLATFORM_HOST_HOST_DOS_H_

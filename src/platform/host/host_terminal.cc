@@ -1,0 +1,188 @@
+#include "platform/host/host_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace doorhop::platform::host {
+namespace {
+
+// What the signal handler needs to set the terminal back. A signal handler
+// can reach nothing else, so this is the host's one piece of static state.
+struct SavedTerminal {
+  int inFd = -1;
+  int outFd = -1;
+  bool haveModes = false;
+  struct termios modes;
+  char restoreText[64];
+  std::size_t restoreLength = 0;
+};
+SavedTerminal saved;
+
+void RestoreFromSaved() {
+  if (saved.outFd >= 0 && saved.restoreLength > 0) {
+    (void)!::write(saved.outFd, saved.restoreText, saved.restoreLength);
+  }
+  if (saved.haveModes) tcsetattr(saved.inFd, TCSANOW, &saved.modes);
+}
+
+// A hang-up or termination ends the program as a failure, with the
+// terminal set back.
+void OnEndingSignal(int) {
+  RestoreFromSaved();
+  _exit(1);
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+HostTerminal::HostTerminal(int standardInputFd, int standardOutputFd)
+    : inputFd(standardInputFd), outputFd(standardOutputFd) {}
+
+bool HostTerminal::Open() {
+  if (opened) return terminalOut >= 0;
+  opened = true;
+  if (isatty(outputFd)) {
+    terminalOut = outputFd;
+    terminalIn = isatty(inputFd) ? inputFd : -1;
+  }
+  if (terminalOut < 0 || terminalIn < 0) {
+    ownFd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ownFd >= 0) {
+      if (terminalOut < 0) terminalOut = ownFd;
+      if (terminalIn < 0) terminalIn = ownFd;
+    }
+  }
+  if (terminalOut < 0) return false;
+  saved.outFd = terminalOut;
+  saved.inFd = terminalIn;
+  if (terminalIn >= 0 && tcgetattr(terminalIn, &saved.modes) == 0) saved.haveModes = true;
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGHUP, SIGTERM, SIGQUIT}) sigaction(signal, &action, nullptr);
+  return true;
+}
+
+bool HostTerminal::Available() { return Open(); }
+
+void HostTerminal::Size(int* columns, int* rows) {
+  *columns = 80;
+  *rows = 25;
+  if (!Open()) return;
+  struct winsize size {};
+  if (ioctl(terminalOut, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 1) {
+    *columns = size.ws_col;
+    *rows = size.ws_row;
+  }
+}
+
+std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
+  if (!Open() || terminalIn < 0 || !saved.haveModes) return std::nullopt;
+  struct termios quiet = saved.modes;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  if (!raw) tcsetattr(terminalIn, TCSANOW, &quiet);
+  Flush();
+  WriteAll(terminalOut, "\x1b[6n");
+  std::optional<CellPosition> answer;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string received;
+  while (!answer) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    struct pollfd wait = {terminalIn, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
+    char chunk[64];
+    ssize_t n = ::read(terminalIn, chunk, sizeof chunk);
+    if (n <= 0) break;
+    received.append(chunk, static_cast<std::size_t>(n));
+    // The answer is ESC [ row ; column R; anything before it was typed.
+    std::size_t start = received.rfind("\x1b[");
+    std::size_t end = start == std::string::npos ? start : received.find('R', start);
+    if (end == std::string::npos) continue;
+    int row = 0, column = 0;
+    if (std::sscanf(received.c_str() + start, "\x1b[%d;%dR", &row, &column) == 2) {
+      answer = CellPosition{row - 1, column - 1};
+      typed += received.substr(0, start);
+      typed += received.substr(end + 1);
+    }
+  }
+  if (!answer) typed += received;
+  if (!raw) tcsetattr(terminalIn, TCSANOW, &saved.modes);
+  return answer;
+}
+
+void HostTerminal::Flush() {
+  if (output.empty()) return;
+  if (Open()) WriteAll(terminalOut, output);
+  output.clear();
+}
+
+void HostTerminal::EnterRaw() {
+  if (raw || !Open() || terminalIn < 0 || !saved.haveModes) return;
+  struct termios modes = saved.modes;
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
+  modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | ISTRIP | BRKINT));
+  modes.c_cc[VMIN] = 0;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(terminalIn, TCSANOW, &modes);
+  raw = true;
+}
+
+void HostTerminal::LeaveRaw() {
+  if (!raw) return;
+  tcsetattr(terminalIn, TCSANOW, &saved.modes);
+  raw = false;
+}
+
+bool HostTerminal::ReadInput(int timeoutMs) {
+  if (!Open() || terminalIn < 0) return false;
+  Flush();
+  struct pollfd wait = {terminalIn, POLLIN, 0};
+  int ready = poll(&wait, 1, timeoutMs);
+  if (ready < 0) return errno == EINTR;
+  if (ready == 0) return true;
+  char chunk[256];
+  ssize_t n = ::read(terminalIn, chunk, sizeof chunk);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) return false;
+  typed.append(chunk, static_cast<std::size_t>(n));
+  return true;
+}
+
+void HostTerminal::SetRestoreText(std::string text) {
+  std::size_t length = std::min(text.size(), sizeof saved.restoreText);
+  std::memcpy(saved.restoreText, text.data(), length);
+  saved.restoreLength = length;
+}
+
+void HostTerminal::Restore() {
+  if (!opened || terminalOut < 0) return;
+  Flush();
+  LeaveRaw();
+  if (saved.restoreLength > 0) {
+    WriteAll(terminalOut, std::string_view(saved.restoreText, saved.restoreLength));
+  }
+}
+
+}  // namespace doorhop::platform::host

@@ -1,0 +1,73 @@
+// The terminal the program shows its display on and takes keys from, when
+// there is one: found once, opened when first needed, and set back to the
+// state it had at every end of the program, also on a hang-up or a
+// termination signal.
+#ifndef DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
+#define DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+
+namespace doorhop::platform::host {
+
+class HostTerminal {
+ public:
+  /// The terminal is standard output when that is one, else the process's
+  /// controlling terminal, else there is none.
+  HostTerminal(int standardInputFd, int standardOutputFd);
+  HostTerminal(const HostTerminal&) = delete;
+  HostTerminal& operator=(const HostTerminal&) = delete;
+
+  bool Available();
+
+  /// The window's columns and rows; 80 x 25 when there is no terminal to ask.
+  void Size(int* columns, int* rows);
+
+  /// Asks the terminal where its cursor is (0-based), waiting at most
+  /// `timeoutMs`; none when it does not answer. Bytes that arrive before
+  /// the answer are kept as typed input.
+  std::optional<CellPosition> QueryCursor(int timeoutMs);
+
+  /// Collects output; Flush sends it.
+  void Write(std::string_view bytes) { output.append(bytes); }
+  void Flush();
+
+  /// Raw input for the wait for a key: no echo, no line editing, no signal
+  /// keys. LeaveRaw sets the former mode back.
+  void EnterRaw();
+  void LeaveRaw();
+
+  /// Reads what the terminal has typed into `input`, waiting at most
+  /// `timeoutMs` for the first byte. Returns false when the terminal has
+  /// hung up.
+  bool ReadInput(int timeoutMs);
+  std::string& input() { return typed; }
+
+  /// Text that sets the screen's modes back at the end (scroll region,
+  /// attributes); sent by Restore and by the signal handler.
+  void SetRestoreText(std::string text);
+
+  /// Sets the terminal back: output flushed, restore text sent, input mode
+  /// as it was.
+  void Restore();
+
+ private:
+  bool Open();
+
+  int inputFd;
+  int outputFd;
+  int ownFd = -1;
+  int terminalOut = -1;  // where screen output goes
+  int terminalIn = -1;   // where keys and answers come from
+  bool opened = false;
+  std::string output;
+  std::string typed;
+  bool raw = false;
+};
+
+}  // namespace doorhop::platform::host
+
+#endif  // DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_

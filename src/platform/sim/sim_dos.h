@@ -1,0 +1,171 @@
+// The simulated machine's operating system: drives of in-memory files,
+// standard input and output that a test sets up as the console or as
+// redirected, a log of every call, fault injection, and checks of the rules
+// the program must keep with its files.
+#ifndef DOORHOP_PLATFORM_SIM_SIM_DOS_H_
+#define DOORHOP_PLATFORM_SIM_SIM_DOS_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_path.h"
+
+namespace doorhop::sim {
+
+using platform::Handle;
+using platform::Refusal;
+using platform::Status;
+
+/// Thrown by Exit, so that a test sees the end of the program without the
+/// test process ending. Only test drivers catch it.
+struct ProgramEnded {
+  int status;
+};
+
+/// The calls that the log records and that faults can aim at.
+enum class Op : std::uint8_t {
+  kOpen, kCreate, kClose, kRead, kWrite, kSeek, kDeviceInfo, kRawMode,
+  kCurrentDirectory,
+};
+std::string_view OpName(Op op);
+
+/// One call as the log records it. `path` is the file's key (for instance
+/// "C:\WWIV\WWIV.BAT"), "<stdin>" or "<stdout>" for the standard handles,
+/// or the path as given when an open found no file.
+struct Call {
+  Op op;
+  std::string path;
+  std::size_t size = 0;    // bytes asked for (read, write)
+  std::size_t result = 0;  // bytes got or taken
+  bool refused = false;
+};
+
+/// A fault to inject: the `nth` call of `op` (counting only calls on `path`
+/// when it is set) fails; with `persistent`, every later one too.
+struct Fault {
+  Op op = Op::kOpen;
+  int nth = 1;
+  bool persistent = false;
+  /// The refusal to report. Without one, a write is short: the disk takes
+  /// `bytesTaken` bytes and reports that count, as a full disk does.
+  std::optional<Refusal> refusal;
+  std::size_t bytesTaken = 0;
+  std::string path;
+  int seen = 0;   // matching calls so far
+  int fired = 0;  // faults injected so far
+};
+
+class SimDos final : public platform::Dos {
+ public:
+  SimDos();
+
+  // Setting up the machine. Paths are full DOS paths ("C:\BBS\DOOR.SYS");
+  // parent directories and drives are made as needed.
+  void AddDrive(char drive);
+  void AddDirectory(std::string_view path);
+  void AddFile(std::string_view path, std::string_view bytes, bool readOnly = false);
+  void SetCurrentDrive(char drive) { currentDrive = drive; }
+  /// `directory` without drive and leading backslash ("" is the root).
+  void SetCurrentDirectory(char drive, std::string_view directory);
+  /// A drive whose current directory cannot be read (a drive not ready).
+  void SetDriveNotReady(char drive) { notReadyDrives.insert(drive); }
+
+  /// Standard input: the console (keys come from the keyboard), or
+  /// redirected from these bytes.
+  void SetStandardInputConsole() { inputRedirected = false; }
+  void SetStandardInputRedirected(std::string_view bytes);
+  /// Standard output: the console, or redirected to a file whose bytes
+  /// StandardOutput() returns.
+  void SetStandardOutputRedirected(bool redirected) { outputRedirected = redirected; }
+
+  Fault& AddFault(const Fault& fault);
+
+  // What happened.
+  std::optional<std::string> FileBytes(std::string_view path) const;
+  bool Exists(std::string_view path) const;
+  const std::string& StandardOutput() const { return standardOutput; }
+  /// Bells that reached the console (standard output not redirected).
+  int ConsoleBells() const { return consoleBells; }
+  const std::vector<Call>& Calls() const { return calls; }
+  std::vector<Call> CallsOf(Op op) const;
+  /// Every breach of the rules the program keeps with its files: a second
+  /// file opened while one is open, a call on a handle that is not open,
+  /// files still open at the end.
+  const std::vector<std::string>& Violations() const { return violations; }
+  int OpenFileCount() const { return static_cast<int>(open.size()); }
+  std::optional<int> ExitStatus() const { return exitStatus; }
+  const std::vector<Fault>& Faults() const { return faults; }
+
+  // platform::Dos
+  Status Open(std::string_view path, platform::Access access, Handle* handle) override;
+  Status Create(std::string_view path, Handle* handle) override;
+  Status Close(Handle handle) override;
+  Status Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) override;
+  Status Write(Handle handle, std::span<const std::uint8_t> bytes,
+               std::size_t* taken) override;
+  Status Seek(Handle handle, std::int64_t offset, platform::SeekOrigin origin,
+              std::uint64_t* position) override;
+  Status GetDeviceInfo(Handle handle, platform::DeviceInfo* info) override;
+  Status SetRawMode(Handle handle) override;
+  char CurrentDrive() override { return currentDrive; }
+  Status CurrentDirectory(char drive, std::string* directory) override;
+  void DirectConsoleOutput(std::uint8_t byte) override;
+  bool BreakChecking() override { return breakChecking; }
+  void SetBreakChecking(bool on) override { breakChecking = on; }
+  [[noreturn]] void Exit(int status) override;
+
+  bool breakChecking = true;
+
+ private:
+  struct SimFile {
+    std::string bytes;
+    bool readOnly = false;
+  };
+  struct OpenHandle {
+    std::string key;  // the file's key, or the device's name
+    platform::Access access = platform::Access::kRead;
+    platform::DosDevice device = platform::DosDevice::kNone;
+    std::uint64_t position = 0;
+    bool raw = false;
+  };
+
+  static std::string KeyOf(const platform::DosPath& path, std::size_t count);
+  Status Locate(std::string_view path, std::string_view context,
+                platform::DosPath* parsed, std::string* key);
+  const Fault* Inject(Op op, std::string_view path);
+  Call& Log(Op op, std::string_view path, std::size_t size = 0);
+  Status Refuse(Call& call, Refusal refusal, std::string_view context);
+  OpenHandle* Find(Handle handle, Op op);
+  Handle Allocate(OpenHandle handle, Op op);
+  std::string PathOf(Handle handle) const;
+
+  std::set<char> drives;
+  std::set<std::string> directories;  // keys of directories below the roots
+  std::map<std::string, SimFile> files;
+  std::map<char, std::string> currentDirectories;
+  std::set<char> notReadyDrives;
+  char currentDrive = 'C';
+
+  bool inputRedirected = true;
+  std::string standardInput;
+  std::size_t standardInputPosition = 0;
+  bool outputRedirected = true;
+  std::string standardOutput;
+  int consoleBells = 0;
+
+  std::map<Handle, OpenHandle> open;
+  Handle nextHandle = 5;
+  std::vector<Call> calls;
+  std::vector<Fault> faults;
+  std::vector<std::string> violations;
+  std::optional<int> exitStatus;
+};
+
+}  // namespace doorhop::sim
+
+#endif  // DOORHOP_PLATFORM_SIM_SIM_DOS_H_

@@ -1,0 +1,37 @@
+// The simulated machine's keyboard: a queue of key words that a test fills.
+#ifndef DOORHOP_PLATFORM_SIM_SIM_KEYBOARD_H_
+#define DOORHOP_PLATFORM_SIM_SIM_KEYBOARD_H_
+
+#include <deque>
+
+#include "platform/keyboard.h"
+
+namespace doorhop::sim {
+
+/// Thrown when the program polls an empty keyboard for too long: on the
+/// simulated machine no key will ever come. Only test drivers catch it.
+struct WaitedForever {};
+
+class SimKeyboard final : public platform::Keyboard {
+ public:
+  void Press(platform::KeyWord key) { keys.push_back(key); }
+  void SetEnhanced(bool on) { enhanced = on; }
+  /// Keys taken by the program so far.
+  int KeysRead() const { return keysRead; }
+  bool Empty() const { return keys.empty(); }
+
+  // platform::Keyboard
+  bool IsEnhanced() override { return enhanced; }
+  bool KeyWaiting() override;
+  platform::KeyWord ReadKey() override;
+
+ private:
+  std::deque<platform::KeyWord> keys;
+  bool enhanced = true;
+  int keysRead = 0;
+  int idlePolls = 0;
+};
+
+}  // namespace doorhop::sim
+
+#endif  // DOORHOP_PLATFORM_SIM_SIM_KEYBOARD_H_

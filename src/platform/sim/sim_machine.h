@@ -1,0 +1,28 @@
+// The simulated machine that tests run the program on: its operating
+// system, display and keyboard behind the platform seam.
+#ifndef DOORHOP_PLATFORM_SIM_SIM_MACHINE_H_
+#define DOORHOP_PLATFORM_SIM_SIM_MACHINE_H_
+
+#include "platform/platform.h"
+#include "platform/sim/sim_display.h"
+#include "platform/sim/sim_dos.h"
+#include "platform/sim/sim_keyboard.h"
+
+namespace doorhop::sim {
+
+/// A fresh machine has drive C: with its root as the current directory,
+/// standard input and output redirected and empty, an 80 x 25 display of
+/// blanks with the cursor at its top left, and no key waiting.
+struct SimMachine {
+  SimMachine(int width = 80, int height = 25) : display(width, height) {}
+
+  platform::Platform platform() { return platform::Platform{dos, display, keyboard}; }
+
+  SimDos dos;
+  SimDisplay display;
+  SimKeyboard keyboard;
+};
+
+}  // namespace doorhop::sim
+
+#endif  // DOORHOP_PLATFORM_SIM_SIM_MACHINE_H_

@@ -1,0 +1,90 @@
+// The simulated machine is a product of its own: the faults it injects and
+// the rules it enforces are what the other tests rely on.
+#include "platform/sim/sim_machine.h"
+
+#include <gtest/gtest.h>
+
+namespace doorhop::sim {
+namespace {
+
+using platform::Access;
+using platform::Handle;
+using platform::Refusal;
+
+TEST(SimMachine, ReportsBreachesOfTheProgramsFileRules) {
+  SimMachine machine;
+  machine.dos.AddFile("C:\\A.TXT", "a");
+  machine.dos.AddFile("C:\\B.TXT", "b");
+  Handle a;
+  Handle b;
+  ASSERT_TRUE(machine.dos.Open("C:\\A.TXT", Access::kRead, &a).ok());
+  ASSERT_TRUE(machine.dos.Open("C:\\B.TXT", Access::kRead, &b).ok());
+  EXPECT_EQ(machine.dos.Violations().size(), 1u);  // two files open at once
+  ASSERT_TRUE(machine.dos.Close(a).ok());
+  std::uint8_t byte;
+  std::size_t got;
+  EXPECT_EQ(machine.dos.Read(a, std::span(&byte, 1), &got).refusal(), Refusal::kInvalidHandle);
+  EXPECT_EQ(machine.dos.Violations().size(), 2u);  // a read after the close
+  EXPECT_THROW(machine.dos.Exit(0), ProgramEnded);
+  EXPECT_EQ(machine.dos.Violations().size(), 3u);  // B.TXT still open at the end
+  EXPECT_EQ(machine.dos.ExitStatus(), 0);
+}
+
+TEST(SimMachine, FaultsFireOnTheNthMatchingCallOnceOrFromThenOn) {
+  SimMachine machine;
+  machine.dos.AddFile("C:\\A.TXT", "a");
+  machine.dos.AddFile("C:\\B.TXT", "b");
+  const Fault& once = machine.dos.AddFault(
+      {.op = Op::kOpen, .nth = 2, .refusal = Refusal::kDriveNotReady, .path = "c:\\a.txt"});
+  auto open = [&](const char* path) {
+    Handle handle;
+    platform::Status status = machine.dos.Open(path, Access::kRead, &handle);
+    if (status.ok()) machine.dos.Close(handle);
+    return status.ok() ? std::string("ok") : std::string(RefusalName(status.refusal()));
+  };
+  EXPECT_EQ(open("C:\\A.TXT"), "ok");
+  EXPECT_EQ(open("C:\\B.TXT"), "ok");  // another path does not count
+  EXPECT_EQ(open("C:\\A.TXT"), "drive not ready");
+  EXPECT_EQ(open("C:\\A.TXT"), "ok");
+  EXPECT_EQ(once.fired, 1);
+
+  const Fault& always = machine.dos.AddFault(
+      {.op = Op::kRead, .nth = 1, .persistent = true, .refusal = Refusal::kReadFault});
+  Handle handle;
+  ASSERT_TRUE(machine.dos.Open("C:\\B.TXT", Access::kRead, &handle).ok());
+  std::uint8_t bytes[4];
+  std::size_t got;
+  EXPECT_FALSE(machine.dos.Read(handle, bytes, &got).ok());
+  EXPECT_FALSE(machine.dos.Read(handle, bytes, &got).ok());
+  EXPECT_EQ(always.fired, 2);
+  machine.dos.Close(handle);
+}
+
+TEST(SimMachine, AShortWriteTakesWhatTheDiskHasRoomFor) {
+  SimMachine machine;
+  machine.dos.AddFault({.op = Op::kWrite, .nth = 1, .bytesTaken = 3});
+  Handle handle;
+  ASSERT_TRUE(machine.dos.Create("C:\\OUT.TXT", &handle).ok());
+  const std::uint8_t bytes[] = {'a', 'b', 'c', 'd', 'e'};
+  std::size_t taken = 0;
+  EXPECT_TRUE(machine.dos.Write(handle, bytes, &taken).ok());
+  EXPECT_EQ(taken, 3u);
+  machine.dos.Close(handle);
+  EXPECT_EQ(machine.dos.FileBytes("C:\\OUT.TXT"), "abc");
+}
+
+TEST(SimMachine, TheKeyboardNeverWaitsForever) {
+  SimMachine machine;
+  machine.keyboard.Press(0x1E61);
+  EXPECT_TRUE(machine.keyboard.KeyWaiting());
+  EXPECT_EQ(machine.keyboard.ReadKey(), 0x1E61);
+  EXPECT_THROW(
+      {
+        while (!machine.keyboard.KeyWaiting()) {
+        }
+      },
+      WaitedForever);
+}
+
+}  // namespace
+}  // namespace doorhop::sim

@@ -1,0 +1,59 @@
+// The result of a platform call: success, or what the operating system
+// refused and a short text that names the call, the path and the reason.
+#ifndef DOORHOP_PLATFORM_STATUS_H_
+#define DOORHOP_PLATFORM_STATUS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace doorhop::platform {
+
+/// The kinds of refusal that the program's file and device calls can meet.
+/// They follow the error classes of the DOS services the program was written
+/// for; callers in this program never branch on them, tests and reports do.
+enum class Refusal : std::uint8_t {
+  kFileNotFound,
+  kPathNotFound,
+  kTooManyOpenFiles,
+  kAccessDenied,
+  kInvalidHandle,
+  kInvalidDrive,       // a drive letter that names no drive
+  kDriveNotReady,      // a device fault: the drive exists but cannot be used
+  kWriteProtected,
+  kReadFault,
+  kWriteFault,
+  kDeviceUnavailable,  // a device name whose device this machine does not have
+  kGeneralFailure,
+};
+
+/// A short English name for a refusal, such as "file not found".
+std::string_view RefusalName(Refusal refusal);
+
+class Status {
+ public:
+  /// Success.
+  Status() = default;
+
+  static Status Ok() { return Status(); }
+  /// A refusal; `context` names the call and its subject, for instance
+  /// "open C:\DOOR.SYS". The message reads "<context>: <refusal name>", or
+  /// "<context>: <refusal name> (<detail>)" when a detail is given.
+  static Status Refused(Refusal refusal, std::string_view context,
+                        std::string_view detail = {});
+
+  bool ok() const { return !failed; }
+  /// REQUIRES: !ok().
+  Refusal refusal() const { return kind; }
+  /// Empty on success.
+  const std::string& message() const { return text; }
+
+ private:
+  bool failed = false;
+  Refusal kind = Refusal::kGeneralFailure;
+  std::string text;
+};
+
+}  // namespace doorhop::platform
+
+#endif  // DOORHOP_PLATFORM_STATUS_H_

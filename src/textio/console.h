@@ -1,0 +1,83 @@
+// The program's console: text printed at the cursor of a DOS-style text
+// display (or, when standard output is redirected, as bytes to standard
+// output), the bell, clearing the screen, and the wait for one key.
+#ifndef DOORHOP_TEXTIO_CONSOLE_H_
+#define DOORHOP_TEXTIO_CONSOLE_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "textio/program.h"
+
+namespace doorhop::textio {
+
+/// What Console::Print does after the text.
+enum class PrintEnding {
+  LineEnd,   // ends the line
+  SameLine,  // stays where the text ended
+  NextZone,  // moves to the start of the next 14-column print zone
+};
+
+class Console {
+ public:
+  /// Sets the console up: asks whether standard output and standard input
+  /// are the console, takes the display's size and the cursor's position.
+  /// Nothing is cleared. A cursor on the bottom row is moved up one row,
+  /// and the text area scrolled, before the first output.
+  explicit Console(Program& program);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  /// Prints `text` and applies `ending`. A text of 256 bytes or more, or one
+  /// longer than what is left of the line, starts on a new line unless the
+  /// cursor is at the start of one. On the display, rows 1 to H - 1 hold
+  /// text (the bottom row is never printed on); a full row leaves the cursor
+  /// pending at column W + 1; control bytes 07h, 09h to 0Dh and 1Ch to 1Fh
+  /// act, every other byte shows as a glyph. Redirected, every byte is one
+  /// write of one byte, with CR LF for each line end. Never fails.
+  void Print(std::string_view text, PrintEnding ending);
+
+  /// Sounds the bell: byte 07h to standard output, moving nothing.
+  void Bell();
+
+  /// Blanks the whole display, bottom row included, and puts the cursor at
+  /// the top left. Always acts on the display, even when output is
+  /// redirected.
+  void Clear();
+
+  /// Waits for one key and returns its byte, without showing it. With
+  /// standard input redirected, reads one byte; when the input is used up,
+  /// ends the program at once (status kFailure), closing open files.
+  std::uint8_t WaitKey();
+
+  bool outputRedirected() const { return isOutputRedirected; }
+  bool inputRedirected() const { return isInputRedirected; }
+  int width() const { return W; }
+  int height() const { return H; }
+
+ private:
+  int CurrentColumn() const { return isOutputRedirected ? redirectColumn : column; }
+  void EmitLineEnd() { EmitBytes("\r"); }
+  void EmitBytes(std::string_view bytes);
+  void EmitToDisplay(std::string_view bytes);
+  void EmitToRedirected(std::string_view bytes);
+  void PutGlyphs(const std::uint8_t* glyphs, std::size_t count);
+  void NewLineStep();
+  void ClearDisplay();
+  void MoveDisplayCursor();
+
+  Program& program;
+  bool isOutputRedirected;
+  bool isInputRedirected;
+  int W;
+  int H;
+  // The cursor, 1-based: row 1 to H - 1, column 1 to W + 1 (pending wrap).
+  int row = 1;
+  int column = 1;
+  bool scrollBeforeFirstOutput = false;
+  int redirectColumn = 1;
+};
+
+}  // namespace doorhop::textio
+
+#endif  // DOORHOP_TEXTIO_CONSOLE_H_

@@ -1,0 +1,323 @@
+#include "textio/console.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sim/sim_machine.h"
+
+namespace doorhop::textio {
+namespace {
+
+using sim::Op;
+
+// A console on a simulated machine whose display is the console, or whose
+// standard output is redirected.
+struct ConsoleOnSim {
+  explicit ConsoleOnSim(bool redirected, int width = 80, int height = 25,
+                        platform::CellPosition start = {0, 0})
+      : machine(width, height) {
+    machine.dos.SetStandardOutputRedirected(redirected);
+    machine.display.SetCursor(start);
+    program = std::make_unique<Program>(machine.platform());
+    console = std::make_unique<Console>(*program);
+  }
+  // The 0-based column where the next text would start.
+  int Column() { return machine.display.Cursor().column; }
+  std::string Row(int row) { return machine.display.TrimmedRow(row); }
+
+  sim::SimMachine machine;
+  std::unique_ptr<Program> program;
+  std::unique_ptr<Console> console;
+};
+
+TEST(Console, FitCheckMovesATextThatDoesNotFitToTheNextRow) {
+  struct Case {
+    const char* name;
+    int startColumn;  // 0-based
+    std::size_t length;
+    int expectedRow;
+    int expectedColumn;  // 0-based column where the text starts
+  } cases[] = {
+      {"20 bytes at column 60 fit exactly", 60, 20, 0, 60},
+      {"21 bytes at column 60 do not", 60, 21, 1, 0},
+      {"30 bytes at column 60 do not", 60, 30, 1, 0},
+      {"an empty text always fits", 79, 0, 0, 79},
+      {"256 bytes never fit, even at column 1 of a wide display", 0, 256, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleOnSim sim(false, c.length >= 256 ? 300 : 80);
+    sim.console->Print(std::string(static_cast<std::size_t>(c.startColumn), '.'),
+                       PrintEnding::SameLine);
+    sim.console->Print(std::string(c.length, 'x'), PrintEnding::SameLine);
+    if (c.length > 0) {
+      EXPECT_EQ(sim.machine.display.At(c.expectedRow, c.expectedColumn).glyph, 'x');
+      if (c.expectedColumn > 0) {
+        EXPECT_EQ(sim.machine.display.At(c.expectedRow, c.expectedColumn - 1).glyph, '.');
+      }
+    } else {
+      EXPECT_EQ(sim.Column(), c.startColumn);
+    }
+  }
+}
+
+TEST(Console, LongTextAtLineStartIsNotPushedDownButWraps) {
+  ConsoleOnSim sim(false, 300);
+  sim.console->Print("ab", PrintEnding::SameLine);
+  sim.console->Print(std::string(256, 'x'), PrintEnding::SameLine);
+  EXPECT_EQ(sim.Row(0), "ab");  // moved to the next row as a whole
+  EXPECT_EQ(sim.Row(1), std::string(256, 'x'));
+}
+
+TEST(Console, FullRowThenLineEndAdvancesOneRow) {
+  ConsoleOnSim sim(false);
+  sim.console->Print(std::string(80, 'a'), PrintEnding::LineEnd);
+  sim.console->Print("next", PrintEnding::LineEnd);
+  EXPECT_EQ(sim.Row(0), std::string(80, 'a'));
+  EXPECT_EQ(sim.Row(1), "next");
+}
+
+TEST(Console, FullRowLeavesThePendingWrapShownAtTheLastColumn) {
+  ConsoleOnSim sim(false);
+  sim.console->Print(std::string(80, 'a'), PrintEnding::SameLine);
+  EXPECT_EQ(sim.machine.display.Cursor(), (platform::CellPosition{0, 79}));
+  sim.console->Print("", PrintEnding::SameLine);
+  sim.console->Print("b", PrintEnding::SameLine);
+  EXPECT_EQ(sim.Row(1), "b");
+}
+
+TEST(Console, TextLongerThanTheRowWrapsWithoutAnAddedLineEnd) {
+  ConsoleOnSim sim(false);
+  sim.console->Print(std::string(80, 'a') + "bc", PrintEnding::LineEnd);
+  sim.console->Print("d", PrintEnding::LineEnd);
+  EXPECT_EQ(sim.Row(0), std::string(80, 'a'));
+  EXPECT_EQ(sim.Row(1), "bc");
+  EXPECT_EQ(sim.Row(2), "d");
+}
+
+TEST(Console, NextZoneMovesToTheNextFourteenColumnZoneOrEndsTheLine) {
+  struct Case {
+    std::size_t nameLength;
+    int row;     // where the number lands
+    int column;  // 0-based
+  } cases[] = {{0, 0, 14},  {13, 0, 14}, {14, 0, 28}, {27, 0, 28}, {28, 0, 42},
+               {41, 0, 42}, {42, 0, 56}, {55, 0, 56}, {56, 1, 0},  {79, 1, 0},
+               {80, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("name of " + std::to_string(c.nameLength) + " bytes");
+    for (bool redirected : {false, true}) {
+      ConsoleOnSim sim(redirected);
+      sim.console->Print(std::string(c.nameLength, 'n'), PrintEnding::NextZone);
+      sim.console->Print("7", PrintEnding::LineEnd);
+      if (redirected) {
+        std::string expected = std::string(c.nameLength, 'n');
+        if (c.row == 0) {
+          expected += std::string(static_cast<std::size_t>(c.column) - c.nameLength, ' ');
+        } else {
+          expected += "\r\n";
+        }
+        EXPECT_EQ(sim.machine.dos.StandardOutput(), expected + "7\r\n");
+      } else {
+        EXPECT_EQ(sim.machine.display.At(c.row, c.column).glyph, '7');
+      }
+    }
+  }
+}
+
+TEST(Console, SameLinePiecesMoveToTheNextRowOnlyWhenTheyDoNotFit) {
+  ConsoleOnSim sim(false);
+  sim.console->Print("DOORHOP LOGGING ", PrintEnding::SameLine);
+  sim.console->Print(std::string(70, 'N'), PrintEnding::SameLine);
+  sim.console->Print(" AT ", PrintEnding::SameLine);
+  sim.console->Print("2400", PrintEnding::SameLine);
+  sim.console->Print(" BAUD ONTO WWIV!", PrintEnding::LineEnd);
+  EXPECT_EQ(sim.Row(0), "DOORHOP LOGGING");
+  EXPECT_EQ(sim.Row(1), std::string(70, 'N') + " AT 2400");
+  EXPECT_EQ(sim.Row(2), " BAUD ONTO WWIV!");
+}
+
+TEST(Console, ControlBytesActOnTheDisplay) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int row;
+    std::string rowText;
+    platform::CellPosition cursor;
+  } cases[] = {
+      {"tab to the next stop of 8", "ab\tc", 0, "ab      c", {0, 9}},
+      {"tab at a stop still moves", "abcdefgh\tc", 0, "abcdefgh        c", {0, 17}},
+      {"LF is the new-line step", "ab\ncd", 1, "cd", {1, 2}},
+      {"CR is the new-line step too", "ab\rcd", 1, "cd", {1, 2}},
+      {"0Bh homes the cursor", "abc\x0b" "X", 0, "Xbc", {0, 1}},
+      {"1Ch moves right", "a\x1c" "b", 0, "a b", {0, 3}},
+      {"1Dh moves left", "ab\x1d" "X", 0, "aX", {0, 2}},
+      {"1Dh at column 1 of row 1 stays", "\x1d" "X", 0, "X", {0, 1}},
+      {"1Eh moves up", "\r\r\x1e" "X", 1, "X", {1, 1}},
+      {"1Eh on row 1 stays", "\x1e" "X", 0, "X", {0, 1}},
+      {"1Fh moves down", "\x1f" "X", 1, "X", {1, 1}},
+      {"glyph bytes show as themselves", std::string("\x01\x06\x08\x0e\x1b\xb0", 6), 0,
+       std::string("\x01\x06\x08\x0e\x1b\xb0", 6), {0, 6}},
+      {"NUL is a glyph", std::string("a\0b", 3), 0, std::string("a\0b", 3), {0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleOnSim sim(false);
+    sim.console->Print(c.text, PrintEnding::SameLine);
+    EXPECT_EQ(sim.Row(c.row), c.rowText);
+    EXPECT_EQ(sim.machine.display.Cursor(), c.cursor);
+  }
+}
+
+TEST(Console, CursorMovesAtTheEdgesOfTheTextArea) {
+  // One byte per Print, so that the fit check never adds a line end.
+  auto print = [](ConsoleOnSim& sim, std::string_view bytes) {
+    for (char c : bytes) sim.console->Print(std::string(1, c), PrintEnding::SameLine);
+  };
+  ConsoleOnSim right(false, 80, 25, {0, 79});
+  print(right, "\x1c" "X");  // right from column W goes to the next row
+  EXPECT_EQ(right.machine.display.At(1, 0).glyph, 'X');
+  ConsoleOnSim bottom(false, 80, 25, {23, 79});
+  print(bottom, "\x1c\x1f" "X");  // neither leaves row H - 1
+  EXPECT_EQ(bottom.machine.display.At(23, 79).glyph, 'X');
+  ConsoleOnSim left(false, 80, 25, {3, 0});
+  print(left, "\x1d" "X");  // left from column 1 goes to the row above
+  EXPECT_EQ(left.machine.display.At(2, 79).glyph, 'X');
+}
+
+TEST(Console, BellAndFormFeedInText) {
+  ConsoleOnSim sim(false);
+  sim.machine.display.Fill(24, "function keys");
+  sim.console->Print("abc\a\fX", PrintEnding::SameLine);
+  EXPECT_EQ(sim.machine.dos.ConsoleBells(), 1);
+  EXPECT_EQ(sim.Row(0), "X");  // 0Ch cleared everything, bottom row too
+  EXPECT_EQ(sim.Row(24), "");
+}
+
+TEST(Console, ScrollingOnTheLastTextRowLeavesTheBottomRowAlone) {
+  ConsoleOnSim sim(false, 80, 25, {23, 0});
+  sim.machine.display.Fill(0, "top");
+  sim.machine.display.Fill(22, "above");
+  sim.machine.display.Fill(24, "labels");
+  sim.console->Print("first", PrintEnding::LineEnd);
+  sim.console->Print("second", PrintEnding::SameLine);
+  EXPECT_EQ(sim.Row(21), "above");
+  EXPECT_EQ(sim.Row(22), "first");
+  EXPECT_EQ(sim.Row(23), "second");
+  EXPECT_EQ(sim.Row(24), "labels");
+  EXPECT_EQ(sim.Row(0), "");  // "top" scrolled away
+}
+
+TEST(Console, CursorOnTheBottomRowScrollsTheTextAreaBeforeTheFirstOutput) {
+  ConsoleOnSim sim(false, 80, 25, {24, 5});
+  sim.machine.display.Fill(1, "row two");
+  sim.machine.display.Fill(23, "prompt");
+  sim.machine.display.Fill(24, "labels");
+  sim.console->Print("X", PrintEnding::SameLine);
+  EXPECT_EQ(sim.Row(0), "row two");
+  EXPECT_EQ(sim.Row(22), "prompt");
+  EXPECT_EQ(sim.Row(23), "     X");
+  EXPECT_EQ(sim.Row(24), "labels");
+}
+
+TEST(Console, RunsOfGlyphsAreWrittenInBlocks) {
+  ConsoleOnSim sim(false);
+  sim.console->Print(std::string(100, 'a'), PrintEnding::SameLine);
+  EXPECT_EQ(sim.machine.display.CellWrites(), 2);  // one per row it covers
+}
+
+TEST(Console, ClearBlanksEveryRowAndHomesTheCursor) {
+  for (bool redirected : {false, true}) {
+    ConsoleOnSim sim(redirected, 80, 25, {10, 10});
+    sim.machine.display.Fill(3, "text");
+    sim.machine.display.Fill(24, "labels");
+    sim.console->Clear();
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(sim.Row(row), "");
+    EXPECT_EQ(sim.machine.display.Cursor(), (platform::CellPosition{0, 0}));
+    EXPECT_EQ(sim.machine.dos.StandardOutput(), "");
+  }
+}
+
+TEST(Console, RedirectedOutputGetsEveryByteWithCrLfLineEnds) {
+  ConsoleOnSim sim(true);
+  sim.console->Print("a\tb", PrintEnding::SameLine);         // tab: column 9, then 10
+  sim.console->Print("12345678\tc", PrintEnding::LineEnd);   // from 10: tab to 25
+  sim.console->Print("x\ny\rz", PrintEnding::LineEnd);
+  sim.console->Bell();
+  sim.console->Print("\x0c", PrintEnding::SameLine);  // column back to 1
+  sim.console->Print("name", PrintEnding::NextZone);
+  sim.console->Print("5", PrintEnding::LineEnd);
+  sim.console->Clear();
+  EXPECT_EQ(sim.machine.dos.StandardOutput(),
+            "a\tb12345678\tc\r\nx\r\ny\r\nz\r\n\a\x0cname          5\r\n");
+  // Each byte is one write of one byte.
+  for (const sim::Call& call : sim.machine.dos.CallsOf(Op::kWrite)) EXPECT_EQ(call.size, 1u);
+  EXPECT_EQ(sim.machine.dos.CallsOf(Op::kWrite).size(),
+            sim.machine.dos.StandardOutput().size() - 1);  // the bell is not a write
+}
+
+TEST(Console, RedirectedColumnsDecideTheFitCheck) {
+  ConsoleOnSim sim(true);
+  sim.console->Print(std::string(60, '.'), PrintEnding::SameLine);
+  sim.console->Print(std::string(21, 'x'), PrintEnding::SameLine);
+  EXPECT_EQ(sim.machine.dos.StandardOutput(), std::string(60, '.') + "\r\n" + std::string(21, 'x'));
+}
+
+TEST(Console, FailedWritesToRedirectedOutputAreIgnored) {
+  ConsoleOnSim sim(true);
+  sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .refusal = platform::Refusal::kWriteFault});
+  sim.console->Print("abc", PrintEnding::LineEnd);
+  EXPECT_EQ(sim.machine.dos.StandardOutput(), "ac\r\n");
+}
+
+// The key wait.
+
+struct WaitOnSim : ConsoleOnSim {
+  WaitOnSim() : ConsoleOnSim(false) {}
+  // Waits, and tells what came of it: the byte, or how the program ended.
+  std::string Wait() {
+    try {
+      return std::string(1, static_cast<char>(console->WaitKey()));
+    } catch (const sim::ProgramEnded& ended) {
+      return "ended " + std::to_string(ended.status);
+    } catch (const sim::WaitedForever&) {
+      return "waited forever";
+    }
+  }
+};
+
+TEST(ConsoleWaitKey, RedirectedInputGivesOneByteAndEndsTheProgramWhenUsedUp) {
+  WaitOnSim sim;
+  sim.machine.dos.SetStandardInputRedirected("q");
+  sim.console = std::make_unique<Console>(*sim.program);
+  EXPECT_EQ(sim.Wait(), "q");
+  EXPECT_EQ(sim.Wait(), "ended 1");
+}
+
+TEST(ConsoleWaitKey, KeyboardKeysGiveTheirBytes) {
+  struct Case {
+    const char* name;
+    std::vector<platform::KeyWord> keys;
+    std::string expected;
+  } cases[] = {
+      {"a letter", {0x1E61}, "a"},
+      {"F1", {0x3B00}, std::string(1, '\0')},
+      {"an arrow of the extra block", {0x48E0}, std::string(1, '\0')},
+      {"Ctrl-C", {0x2E03}, "\x03"},
+      {"an ignored key, then a letter", {0x4C00, 0x2100 | 'f'}, "f"},
+      {"nothing at all", {}, "waited forever"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaitOnSim sim;
+    sim.machine.dos.SetStandardInputConsole();
+    sim.console = std::make_unique<Console>(*sim.program);
+    for (platform::KeyWord key : c.keys) sim.machine.keyboard.Press(key);
+    EXPECT_EQ(sim.Wait(), c.expected);
+    EXPECT_TRUE(sim.machine.keyboard.Empty());
+  }
+}
+
+}  // namespace
+}  // namespace doorhop::textio

@@ -1,0 +1,112 @@
+#include "textio/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sim/sim_machine.h"
+
+namespace doorhop::textio {
+namespace {
+
+using Kind = CompletedPath::Kind;
+
+// The completed path, "device", "bad" or "unavailable".
+std::string Complete(sim::SimMachine& machine, std::string_view path) {
+  CompletedPath completed = CompletePath(machine.dos, path);
+  switch (completed.kind) {
+    case Kind::kPath: return completed.path;
+    case Kind::kDevice: return "device";
+    case Kind::kBadName: return "bad";
+    case Kind::kDeviceUnavailable: return "unavailable";
+  }
+  return "?";
+}
+
+TEST(CompletePath, CompletesAndChecksAsDosDoes) {
+  struct Case {
+    const char* path;
+    const char* expected;
+    const char* why;
+  } cases[] = {
+      {"doorhop.cfg", "C:\\BBS\\DOORHOP.CFG", "lower case as upper, from the current directory"},
+      {"DOORHOP.CFG", "C:\\BBS\\DOORHOP.CFG", "upper case the same"},
+      {"door\\door.sys", "C:\\BBS\\DOOR\\DOOR.SYS", "relative with a directory"},
+      {"\\WWIV.BAT", "C:\\WWIV.BAT", "a leading backslash starts at the root"},
+      {"/wwiv/wwiv.bat", "C:/WWIV/WWIV.BAT", "slashes stay slashes"},
+      {"D:WWIV", "D:\\DOORS\\WWIV", "a drive's own current directory"},
+      {"d:\\wwiv\\", "D:\\WWIV\\", "a trailing separator stays"},
+      {"C:\\WWIV\\\\WWIV.BAT", "C:\\WWIV\\\\WWIV.BAT", "a doubled backslash stays"},
+      {"C:\\WWIV\\..\\WWIV.BAT", "C:\\WWIV.BAT", "\"..\" drops the component before"},
+      {"C:\\.\\WWIV\\.\\WWIV.BAT", "C:\\WWIV\\WWIV.BAT", "\".\" is dropped"},
+      {"C:\\..\\WWIV.BAT", "bad", "\"..\" above the root"},
+      {"..\\..\\X", "bad", "\"..\" above the root from the current directory"},
+      {"..\\X", "C:\\X", "\"..\" from the current directory"},
+      {"C:\\LAUNCHFILE", "C:\\LAUNCHFI.LE", "a ninth byte starts the extension"},
+      {"C:\\LAUNCHFILEXYZ", "C:\\LAUNCHFI.LEX", "the inserted extension keeps three bytes"},
+      {"C:\\LAUNCHFILE.BAT", "bad", "a dot after an inserted one"},
+      {"C:\\README.TEXT", "C:\\README.TEX", "an extension keeps three bytes"},
+      {"C:\\A.B.C", "bad", "a second dot"},
+      {"C:\\A.TEXT.X", "bad", "a second dot among the dropped bytes"},
+      {"C:\\MY DOORS\\DOOR.SYS", "C:\\MY DOORS\\DOOR.SYS", "a blank stays"},
+      {"C:\\A+B", "bad", "a plus sign"},
+      {"C:\\A;B", "bad", "a semicolon"},
+      {"C:\\*.SYS", "bad", "a wildcard"},
+      {"C:\\DOOR?.SYS", "bad", "a question mark"},
+      {"C:\\A\x01" "B", "bad", "a control byte"},
+      {"C:\\A:B", "bad", "a colon that is no drive's"},
+      {"C:\\\xe9t\xe9", "C:\\\xe9T\xe9", "bytes 80h to FFh unchanged, a to z upper-cased"},
+      {"com1:", "device", "a device name in lower case"},
+      {"COM1:", "device", "a device name"},
+      {"LPT3:x", "device", "a device name with more after it"},
+      {"COM3:", "bad", "COM3: is no device name here"},
+      {"", "bad", "an empty path"},
+      {"C:\\.X", "bad", "a leading dot before another byte"},
+      {"C:\\...", "bad", "a third leading dot"},
+      {"1:\\X", "bad", "a drive that is no letter"},
+      {"Q:X", "unavailable", "a drive without a readable current directory"},
+  };
+  sim::SimMachine machine;
+  machine.dos.SetCurrentDirectory('C', "BBS");
+  machine.dos.SetCurrentDirectory('D', "DOORS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.why) + ": " + c.path);
+    EXPECT_EQ(Complete(machine, c.path), c.expected);
+  }
+  EXPECT_TRUE(machine.dos.CallsOf(sim::Op::kOpen).empty());
+}
+
+TEST(CompletePath, LimitsTheCompletedPathTo129Bytes) {
+  sim::SimMachine machine;
+  // "C:\" and fifteen components of "ABCDEFGH\" make 3 + 135; trim to the edge.
+  std::string path = "C:";
+  while (path.size() < 129) path += "\\ABCDEFG";
+  path.resize(129);
+  EXPECT_EQ(Complete(machine, path), path);
+  EXPECT_EQ(Complete(machine, path + "X"), "bad");
+  // The limit counts the completed path, current directory included.
+  machine.dos.SetCurrentDirectory('C', "DEEP");
+  EXPECT_EQ(Complete(machine, path.substr(3)), "bad");
+}
+
+TEST(CompletePath, AnswersEveryByteStringWithoutLooping) {
+  sim::SimMachine machine;
+  std::string path;
+  for (int seed = 1; seed < 3000; ++seed) {
+    path.clear();
+    unsigned state = static_cast<unsigned>(seed);
+    for (int i = 0; i < seed % 40; ++i) {
+      state = state * 1103515245u + 12345u;
+      const char alphabet[] = "\\/.:AZaz09 *+\x01\xff";
+      path += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+    }
+    CompletedPath completed = CompletePath(machine.dos, path);
+    if (completed.kind == Kind::kPath) {
+      EXPECT_LE(completed.path.size(), kMaxCompletedPath) << path;
+      EXPECT_EQ(completed.path[1], ':') << path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace doorhop::textio

@@ -1,0 +1,176 @@
+#include "textio/item_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "failure_catcher.h"
+
+namespace doorhop::textio {
+namespace {
+
+using sim::Op;
+using testing::Failed;
+using testing::ProgramOnSim;
+
+constexpr const char* kPath = "C:\\T.TXT";
+
+// Reads `content` by a script of steps: 'R' reads an item, 'A' asks AtEnd.
+// Returns what each step gave: the item in brackets, "end" or "more" for
+// AtEnd, and "FAIL" where a step failed (the script stops there).
+std::vector<std::string> ReadScript(std::string_view content, std::string_view script) {
+  ProgramOnSim sim;
+  sim.machine.dos.AddFile(kPath, content);
+  ItemReader reader(*sim.program);
+  reader.Open(kPath);
+  std::vector<std::string> results;
+  try {
+    for (char step : script) {
+      if (step == 'R') results.push_back("[" + reader.ReadItem() + "]");
+      if (step == 'A') results.push_back(reader.AtEnd() ? "end" : "more");
+    }
+  } catch (const Failed&) {
+    results.push_back("FAIL");
+  }
+  reader.Close();
+  return results;
+}
+
+using Results = std::vector<std::string>;
+
+TEST(ItemReader, ReadsItemsByTheFileSyntax) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* script;
+    Results expected;
+  } cases[] = {
+      {"empty file", "", "AR", {"end", "FAIL"}},
+      {"Ctrl-Z first", "\x1a" "abc\r\n", "AR", {"end", "FAIL"}},
+      {"CR LF lines", "ab\r\ncd\r\n", "RRA", {"[ab]", "[cd]", "end"}},
+      {"last line without line end", "ab\r\ncd", "RRA", {"[ab]", "[cd]", "end"}},
+      {"one more empty line", "ab\r\n\r\n", "RARR", {"[ab]", "more", "[]", "FAIL"}},
+      {"only spaces after the last line", "ab\r\n   ", "RAR", {"[ab]", "more", "FAIL"}},
+      {"Ctrl-Z after the last line end", "ab\r\n\x1a", "RA", {"[ab]", "end"}},
+      {"a comma splits a line", "ab,cd\r\nef\r\n", "RRR", {"[ab]", "[cd]", "[ef]"}},
+      {"a line end separates like a comma", "ab\r\ncd", "RR", {"[ab]", "[cd]"}},
+      {"two commas give an empty item", "a,,b", "RRR", {"[a]", "[]", "[b]"}},
+      {"a comma at the end of a line", "a,\r\nb", "RRR", {"[a]", "[]", "[b]"}},
+      {"an empty line", "\r\nb", "RR", {"[]", "[b]"}},
+      {"a line of spaces", "   \r\nb", "RR", {"[]", "[b]"}},
+      {"spaces and tabs in front, spaces behind", " \t a b \r\n", "R", {"[a b]"}},
+      {"a tab behind stays", "ab\t \r\n", "R", {"[ab\t]"}},
+      {"quoted with comma and spaces", "\" a, b \",c", "RR", {"[ a, b ]", "[c]"}},
+      {"quoted over a line end", "\"a\r\nb\"\r\nc", "RR", {"[a\r\nb]", "[c]"}},
+      {"text after the closing quote is the next item", "\"ab\"  cd,e", "RRR",
+       {"[ab]", "[cd]", "[e]"}},
+      {"quote closed, then CR LF", "\"ab\"  \r\ncd", "RR", {"[ab]", "[cd]"}},
+      {"a quote never closed takes the rest", "\"ab\r\ncd,ef", "RA", {"[ab\r\ncd,ef]", "end"}},
+      {"a quote inside an unquoted item stays", "ab\"cd\",e", "RR", {"[ab\"cd\"]", "[e]"}},
+      {"tab then quote: a comma still ends it", "\t\"ab,cd\"", "RR", {"[ab]", "[cd\"]"}},
+      {"tab then quote, closed", "\t\"a b\" x\r\n", "R", {"[a b]"}},
+      {"LF-only lines run together", "ab\ncd\nef,g", "RR", {"[abcdef]", "[g]"}},
+      {"LF CR lines run together", "ab\n\rcd\n\ref", "RA", {"[abcdef]", "end"}},
+      {"a lone LF between CR LF lines", "ab\r\n\ncd\r\n", "RRA", {"[ab]", "[cd]", "end"}},
+      {"CR alone ends a line", "ab\rcd\r", "RRA", {"[ab]", "[cd]", "end"}},
+      {"Ctrl-Z in the middle ends the data", "ab\r\ncd\x1a" "ef\r\ngh", "RRAR",
+       {"[ab]", "[cd]", "end", "FAIL"}},
+      {"NUL bytes are removed", std::string("a\0b\r\n\"c\0d\"", 11), "RR", {"[ab]", "[cd]"}},
+      {"bytes 80h to FFh unchanged", "\x80\xe9\xff\r\n", "R", {"[\x80\xe9\xff]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadScript(c.content, c.script), c.expected);
+  }
+}
+
+TEST(ItemReader, ReadsOneBlockPerOperatingSystemRead) {
+  ProgramOnSim sim;
+  std::string content;
+  for (int i = 0; i < 200; ++i) content += "item" + std::to_string(i) + "\r\n";  // 1690 bytes
+  sim.machine.dos.AddFile(kPath, content);
+  ItemReader reader(*sim.program);
+  reader.Open(kPath);
+  int items = 0;
+  while (!reader.AtEnd()) {
+    EXPECT_EQ(reader.ReadItem(), "item" + std::to_string(items));
+    ++items;
+  }
+  reader.Close();
+  EXPECT_EQ(items, 200);
+  std::vector<sim::Call> reads = sim.machine.dos.CallsOf(Op::kRead);
+  ASSERT_EQ(reads.size(), 5u);  // four blocks, then the read that finds the end
+  for (const sim::Call& read : reads) EXPECT_EQ(read.size, 512u);
+  EXPECT_EQ(reads[3].result, 1690u - 3 * 512u);
+  EXPECT_EQ(reads[4].result, 0u);
+}
+
+TEST(ItemReader, BlockBoundariesChangeNothing) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* script;
+    Results expected;
+  } cases[] = {
+      {"CR LF split across two blocks", std::string(511, 'a') + "\r\nb", "RR",
+       {"[" + std::string(511, 'a') + "]", "[b]"}},
+      {"CR at the end of a block, then a byte put back", std::string(511, 'a') + "\rb", "RR",
+       {"[" + std::string(511, 'a') + "]", "[b]"}},
+      {"Ctrl-Z at offset 512", std::string(510, 'a') + "\r\n\x1a" "b", "RA",
+       {"[" + std::string(510, 'a') + "]", "end"}},
+      {"an item over three blocks", std::string(1300, 'x') + ",y", "RR",
+       {"[" + std::string(1300, 'x') + "]", "[y]"}},
+      {"an item of 300 bytes", std::string(300, 'z'), "RA", {"[" + std::string(300, 'z') + "]", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadScript(c.content, c.script), c.expected);
+  }
+}
+
+TEST(ItemReader, AnItemFailsWhenItsGatheredBytesReachTheLimit) {
+  std::string longest(ItemReader::kItemLimit - 1, 'x');
+  EXPECT_EQ(ReadScript(longest, "R"), Results{"[" + longest + "]"});
+  EXPECT_EQ(ReadScript(longest + "x", "R"), Results{"FAIL"});
+  // The opening quote of a quoted item counts among the gathered bytes.
+  std::string quoted(ItemReader::kItemLimit - 2, 'q');
+  EXPECT_EQ(ReadScript("\"" + quoted + "\"", "R"), Results{"[" + quoted + "]"});
+  EXPECT_EQ(ReadScript("\"" + quoted + "q\"", "R"), Results{"FAIL"});
+  // Dropped bytes are not gathered.
+  EXPECT_EQ(ReadScript(std::string(40000, '\0') + "ab", "R"), Results{"[ab]"});
+}
+
+TEST(ItemReader, RefusedOpenAndReadFail) {
+  ProgramOnSim sim;
+  ItemReader reader(*sim.program);
+  EXPECT_THROW(reader.Open("C:\\MISSING.TXT"), Failed);
+  EXPECT_EQ(sim.machine.dos.OpenFileCount(), 0);
+
+  sim.machine.dos.AddFile(kPath, std::string(600, 'a'));
+  sim.machine.dos.AddFault({.op = Op::kRead, .nth = 2, .refusal = platform::Refusal::kReadFault});
+  reader.Open(kPath);
+  try {
+    reader.ReadItem();
+    FAIL() << "the second block read was refused";
+  } catch (const Failed& failed) {
+    EXPECT_EQ(failed.what, "read C:\\T.TXT: read fault");
+  }
+  reader.Close();
+  EXPECT_TRUE(sim.machine.dos.Violations().empty());
+}
+
+TEST(ItemReader, OpeningAgainStartsFromTheFirstByte) {
+  ProgramOnSim sim;
+  sim.machine.dos.AddFile(kPath, "one\r\ntwo\r\n");
+  ItemReader reader(*sim.program);
+  reader.Open(kPath);
+  EXPECT_EQ(reader.ReadItem(), "one");
+  reader.Close();
+  reader.Open(kPath);
+  EXPECT_EQ(reader.ReadItem(), "one");
+  reader.Close();
+}
+
+}  // namespace
+}  // namespace doorhop::textio

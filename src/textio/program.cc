@@ -1,0 +1,39 @@
+#include "textio/program.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace doorhop::textio {
+
+Program::Program(platform::Platform platform)
+    : machine(platform), formerBreakChecking(platform.dos.BreakChecking()) {
+  machine.dos.SetBreakChecking(false);
+}
+
+void Program::Fail(std::string_view what) {
+  if (failures == nullptr) End(ExitStatus::kFailure);
+  failures->RaiseFailure(what);
+  std::abort();  // RaiseFailure never returns
+}
+
+void Program::Opened(OpenFile* file) { openFiles.push_back(file); }
+
+void Program::Closed(OpenFile* file) {
+  openFiles.erase(std::remove(openFiles.begin(), openFiles.end(), file), openFiles.end());
+}
+
+void Program::End(ExitStatus status) {
+  // A file is taken off the list before it is closed, so that a failure
+  // while it closes (which ends the program from here again) never meets
+  // the same file twice.
+  while (!openFiles.empty()) {
+    OpenFile* file = openFiles.back();
+    openFiles.pop_back();
+    file->CloseAtEnd();
+  }
+  machine.dos.SetBreakChecking(formerBreakChecking);
+  machine.dos.Exit(static_cast<int>(status));
+  std::abort();  // Exit never returns
+}
+
+}  // namespace doorhop::textio

@@ -1,0 +1,74 @@
+// The running program as the text input and output code sees it: the
+// platform it runs on, where failures go, the files it holds open, and how
+// it ends.
+#ifndef DOORHOP_TEXTIO_PROGRAM_H_
+#define DOORHOP_TEXTIO_PROGRAM_H_
+
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace doorhop::textio {
+
+/// How the program ends. A run that ends through a failure ends with
+/// kFailure, so that the BBS's door script can tell it from a success.
+enum class ExitStatus : int { kSuccess = 0, kFailure = 1 };
+
+/// A file the program holds open; the end of the program closes it.
+class OpenFile {
+ public:
+  /// Finishes and closes the file at the end of the program, as its own
+  /// Close does; a failure goes to Program::Fail like any other.
+  virtual void CloseAtEnd() = 0;
+
+ protected:
+  ~OpenFile() = default;
+};
+
+/// Where failures go. The program's driver supplies it (the failure paths
+/// of the door bridge); it never returns.
+class FailureSink {
+ public:
+  [[noreturn]] virtual void RaiseFailure(std::string_view what) = 0;
+
+ protected:
+  ~FailureSink() = default;
+};
+
+class Program {
+ public:
+  /// Switches break checking off for the run; End sets it back.
+  explicit Program(platform::Platform platform);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  platform::Dos& dos() { return machine.dos; }
+  platform::Display& display() { return machine.display; }
+  platform::Keyboard& keyboard() { return machine.keyboard; }
+
+  /// REQUIRES: set before the first failure can happen.
+  void SetFailureSink(FailureSink* sink) { failures = sink; }
+
+  /// Hands a failure, named by a short text, to the failure sink. Nothing of
+  /// the failing operation runs afterwards.
+  [[noreturn]] void Fail(std::string_view what);
+
+  /// Registers a file as open, or as closed again.
+  void Opened(OpenFile* file);
+  void Closed(OpenFile* file);
+
+  /// Ends the program: closes every file still open, the last opened first,
+  /// sets break checking back and returns to the operating system.
+  [[noreturn]] void End(ExitStatus status);
+
+ private:
+  platform::Platform machine;
+  FailureSink* failures = nullptr;
+  std::vector<OpenFile*> openFiles;
+  bool formerBreakChecking;
+};
+
+}  // namespace doorhop::textio
+
+#endif  // DOORHOP_TEXTIO_PROGRAM_H_

@@ -1,0 +1,104 @@
+#include "textio/text_writer.h"
+
+#include "textio/file_names.h"
+
+namespace doorhop::textio {
+
+void TextWriter::Open(std::string_view name) {
+  PathToOpen target = CompletePathOrFail(program, name, platform::Access::kWrite);
+  path = target.path;
+  platform::Dos& dos = program.dos();
+  platform::Status status = dos.Open(path, platform::Access::kWrite, &handle);
+  if (!status.ok() && status.refusal() == platform::Refusal::kFileNotFound) {
+    // Create with normal attributes, then open again for writing only.
+    platform::Handle created;
+    status = dos.Create(path, &created);
+    if (!status.ok()) program.Fail(status.message());
+    status = dos.Close(created);
+    if (!status.ok()) program.Fail(status.message());
+    status = dos.Open(path, platform::Access::kWrite, &handle);
+  }
+  if (!status.ok()) program.Fail(status.message());
+  isOpen = true;
+  program.Opened(this);
+
+  platform::DeviceInfo info;
+  status = dos.GetDeviceInfo(handle, &info);
+  if (!status.ok()) program.Fail(status.message());
+  isDevice = info.isDevice;
+  if (isDevice) {
+    status = dos.SetRawMode(handle);
+    if (!status.ok()) program.Fail(status.message());
+  }
+  capacity = isDevice ? 1 : kBlockSize;
+  truncatePending = !isDevice;
+  count = 0;
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  for (char c : text) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (isDevice && b == 0x1A) continue;
+    Append(b);
+  }
+  Append(0x0D);
+  Append(0x0A);
+  if (isDevice) Flush(During::kWriteLine);
+}
+
+void TextWriter::Close() {
+  if (!isOpen) return;
+  Flush(During::kClose);
+  isOpen = false;
+  program.Closed(this);
+  platform::Status status = program.dos().Close(handle);
+  if (!status.ok()) program.Fail(status.message());
+}
+
+void TextWriter::Flush(During during) {
+  platform::Dos& dos = program.dos();
+  std::size_t taken = 0;
+  if (truncatePending) {
+    truncatePending = false;
+    platform::Status status = dos.Write(handle, {}, &taken);
+    if (!status.ok()) FailWrite(during, status.message());
+  }
+  if (count == 0) return;
+  // The buffer counts as empty before the write, so that bytes of a failed
+  // write are never written again, not even when the file is closed later.
+  std::size_t size = count;
+  count = 0;
+  platform::Status status = dos.Write(handle, std::span(buffer, size), &taken);
+  if (!status.ok()) FailWrite(during, status.message());
+  if (taken < size) {
+    FailWrite(During::kClose, "write " + path + ": disk full (" + std::to_string(taken) +
+                                  " of " + std::to_string(size) + " bytes written)");
+  }
+}
+
+// A file whose writing failed is cut back to length 0, so that it never
+// holds a partial line: a batch file cut off inside its command would start
+// the BBS with a wrong command. It is not removed. A short write, and any
+// failure while closing, closes the file before the failure is raised; a
+// refused write while a line is added leaves it open for the end of the
+// program to close.
+void TextWriter::FailWrite(During during, std::string what) {
+  platform::Dos& dos = program.dos();
+  count = 0;
+  if (!isDevice) {
+    std::uint64_t position = 0;
+    std::size_t taken = 0;
+    platform::Status status = dos.Seek(handle, 0, platform::SeekOrigin::kStart, &position);
+    if (status.ok()) status = dos.Write(handle, {}, &taken);
+    if (!status.ok()) what += "; cutting it back to length 0 failed too: " + status.message();
+  }
+  if (during == During::kClose) {
+    isOpen = false;
+    program.Closed(this);
+    platform::Status status = dos.Close(handle);
+    if (!status.ok()) what += "; closing it failed too: " + status.message();
+  }
+  program.Fail(what);
+}
+
+}  // namespace doorhop::textio

@@ -1,0 +1,64 @@
+// Writes a text file line by line: each line's bytes, then CR LF, and
+// nothing else (no end-of-file byte). Output is collected in a block buffer
+// and written to the operating system block by block.
+#ifndef DOORHOP_TEXTIO_TEXT_WRITER_H_
+#define DOORHOP_TEXTIO_TEXT_WRITER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "textio/program.h"
+
+namespace doorhop::textio {
+
+class TextWriter final : public OpenFile {
+ public:
+  static constexpr std::size_t kBlockSize = 512;
+
+  explicit TextWriter(Program& program) : program(program) {}
+
+  /// Opens the file for writing; the path is completed and checked as a DOS
+  /// file name first. An existing file keeps its content until the first
+  /// write to the operating system, which cuts it to length 0; a missing
+  /// one is created. A character device (NUL, the console) gets raw mode, a
+  /// one-byte buffer, and no cut. A failure goes to Program::Fail and leaves
+  /// no file open. REQUIRES: not open.
+  void Open(std::string_view path);
+
+  /// Appends the text's bytes unchanged, then CR LF (for a device, bytes 1Ah
+  /// are dropped and the line is written out at once). Fails only when a
+  /// full buffer must be written out and that write fails.
+  void WriteLine(std::string_view text);
+
+  /// Writes out what is buffered (a file with nothing written ends with
+  /// length 0) and closes the file; the file is closed also when that fails.
+  void Close();
+
+  void CloseAtEnd() override { Close(); }
+
+ private:
+  enum class During : std::uint8_t { kWriteLine, kClose };
+
+  void Append(std::uint8_t b) {
+    if (count == capacity) Flush(During::kWriteLine);
+    buffer[count++] = b;
+  }
+  void Flush(During during);
+  [[noreturn]] void FailWrite(During during, std::string what);
+
+  Program& program;
+  platform::Handle handle = -1;
+  bool isOpen = false;
+  std::string path;
+  std::uint8_t buffer[kBlockSize];
+  std::size_t capacity = kBlockSize;
+  std::size_t count = 0;
+  bool truncatePending = false;
+  bool isDevice = false;
+};
+
+}  // namespace doorhop::textio
+
+#endif  // DOORHOP_TEXTIO_TEXT_WRITER_H_

@@ -1,0 +1,35 @@
+// A failure sink for tests of the text input and output code on its own:
+// a failure comes back to the test as an exception.
+#ifndef DOORHOP_TESTS_FAILURE_CATCHER_H_
+#define DOORHOP_TESTS_FAILURE_CATCHER_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/sim/sim_machine.h"
+#include "textio/program.h"
+
+namespace doorhop::testing {
+
+struct Failed {
+  std::string what;
+};
+
+class FailureCatcher final : public textio::FailureSink {
+ public:
+  [[noreturn]] void RaiseFailure(std::string_view what) override { throw Failed{std::string(what)}; }
+};
+
+/// A simulated machine with a Program on it whose failures throw Failed.
+struct ProgramOnSim {
+  ProgramOnSim() : program(std::make_unique<textio::Program>(machine.platform())) {
+    program->SetFailureSink(&catcher);
+  }
+  sim::SimMachine machine;
+  FailureCatcher catcher;
+  std::unique_ptr<textio::Program> program;
+};
+
+}  // namespace doorhop::testing
+
+#endif  // DOORHOP_TESTS_FAILURE_CATCHER_H_

@@ -1,0 +1,90 @@
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "scratch_dir.h"
+
+namespace doorhop::testing {
+namespace {
+
+// Reads both pipes to their ends.
+void Drain(int outFd, int errFd, std::string* out, std::string* err) {
+  struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* sinks[2] = {out, err};
+  int open = 2;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char chunk[4096];
+      ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
+      if (n > 0) {
+        sinks[i]->append(chunk, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const ProgramOptions& options) {
+  ScratchDir io;
+  std::string in = options.standardInput.empty() ? "/dev/null" : io.At("stdin");
+  if (!options.standardInput.empty()) io.WriteFile("stdin", options.standardInput);
+  // Pipes, not files: a file-size limit given to the program must not
+  // reach what it prints.
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+
+  std::vector<std::string> argv = {DOORHOP_BINARY};
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> envp = {"PATH=/usr/bin:/bin"};
+  for (const auto& [name, value] : options.environment) envp.push_back(name + "=" + value);
+
+  pid_t child = fork();
+  if (child == 0) {
+    // No controlling terminal, as when a BBS runs the door.
+    setsid();
+    int fdIn = open(in.c_str(), O_RDONLY);
+    dup2(fdIn, 0);
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+    if (options.fileSizeLimit >= 0) {
+      struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
+                             static_cast<rlim_t>(options.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (std::string& e : envp) env.push_back(e.data());
+    env.push_back(nullptr);
+    execve(args[0], args.data(), env.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  ProgramResult result;
+  Drain(outPipe[0], errPipe[0], &result.output, &result.errors);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  return result;
+}
+
+}  // namespace doorhop::testing

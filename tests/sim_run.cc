@@ -1,0 +1,19 @@
+#include "sim_run.h"
+
+#include "bridge/run_sequence.h"
+
+namespace doorhop::testing {
+
+SimRunEnd RunOnSim(sim::SimMachine& machine) {
+  SimRunEnd end;
+  try {
+    bridge::RunBridge(machine.platform());
+  } catch (const sim::ProgramEnded& ended) {
+    end.status = ended.status;
+  } catch (const sim::WaitedForever&) {
+    end.waitedForever = true;
+  }
+  return end;
+}
+
+}  // namespace doorhop::testing
