@@ -62,6 +62,7 @@ struct Target {
 
 struct OpenEntry {
   int fd = -1;
+  std::string name;  // the DOS path it was opened by, for messages
   bool isDevice = false;
   bool consoleInput = false;
   bool consoleOutput = false;
@@ -81,7 +82,9 @@ class HostDos final : public Dos {
     Target target;
     Status status = Resolve(path, context, &target);
     if (!status.ok()) return status;
-    if (target.device != DosDevice::kNone) return OpenDevice(target.device, access, context, handle);
+    if (target.device != DosDevice::kNone) {
+      return OpenDevice(target.device, access, path, context, handle);
+    }
     if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
     if (!target.exists) return Status::Refused(Refusal::kFileNotFound, context);
     int fd;
@@ -100,7 +103,7 @@ class HostDos final : public Dos {
                              S_ISDIR(info.st_mode) ? "a directory" : "not a regular file");
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    *handle = Add(OpenEntry{fd});
+    *handle = Add(OpenEntry{fd, std::string(path)});
     return Status::Ok();
   }
 
@@ -110,7 +113,7 @@ class HostDos final : public Dos {
     Status status = Resolve(path, context, &target);
     if (!status.ok()) return status;
     if (target.device != DosDevice::kNone) {
-      return OpenDevice(target.device, Access::kWrite, context, handle);
+      return OpenDevice(target.device, Access::kWrite, path, context, handle);
     }
     if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
     int fd;
@@ -123,48 +126,48 @@ class HostDos final : public Dos {
       fd = ::open(created.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     }
     if (fd < 0) return HostError(errno, context, Refusal::kAccessDenied);
-    *handle = Add(OpenEntry{fd});
+    *handle = Add(OpenEntry{fd, std::string(path)});
     return Status::Ok();
   }
 
   Status Close(Handle handle) override {
-    std::string context = "close handle " + std::to_string(handle);
+    auto context = [this, handle] { return "close " + NameOf(handle); };
     auto it = handles.find(handle);
-    if (it == handles.end()) return Status::Refused(Refusal::kInvalidHandle, context);
+    if (it == handles.end()) return Status::Refused(Refusal::kInvalidHandle, context());
     int fd = it->second.fd;
     handles.erase(it);
     if (::close(fd) != 0 && errno != EINTR) {
-      return HostError(errno, context, Refusal::kWriteFault);
+      return HostError(errno, context(), Refusal::kWriteFault);
     }
     return Status::Ok();
   }
 
   Status Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) override {
-    std::string context = "read handle " + std::to_string(handle);
+    auto context = [this, handle] { return "read " + NameOf(handle); };
     *got = 0;
     int fd = FdOf(handle);
-    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context);
+    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
     for (;;) {
       ssize_t n = ::read(fd, into.data(), into.size());
       if (n >= 0) {
         *got = static_cast<std::size_t>(n);
         return Status::Ok();
       }
-      if (errno != EINTR) return HostError(errno, context, Refusal::kReadFault);
+      if (errno != EINTR) return HostError(errno, context(), Refusal::kReadFault);
     }
   }
 
   Status Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) override {
-    std::string context = "write handle " + std::to_string(handle);
+    auto context = [this, handle] { return "write " + NameOf(handle); };
     *taken = 0;
     int fd = FdOf(handle);
-    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context);
+    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
     if (bytes.empty()) {
       struct stat info;
       if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return Status::Ok();
       off_t position = lseek(fd, 0, SEEK_CUR);
       if (position < 0 || ftruncate(fd, position) != 0) {
-        return HostError(errno, context, Refusal::kWriteFault);
+        return HostError(errno, context(), Refusal::kWriteFault);
       }
       return Status::Ok();
     }
@@ -180,7 +183,7 @@ class HostDos final : public Dos {
       // it can and reports the count, as DOS does.
       if (n == 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) break;
       *taken = done;
-      return HostError(errno, context, Refusal::kWriteFault);
+      return HostError(errno, context(), Refusal::kWriteFault);
     }
     *taken = done;
     return Status::Ok();
@@ -188,13 +191,13 @@ class HostDos final : public Dos {
 
   Status Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
               std::uint64_t* position) override {
-    std::string context = "seek handle " + std::to_string(handle);
+    auto context = [this, handle] { return "seek " + NameOf(handle); };
     int fd = FdOf(handle);
-    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context);
+    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
     int whence = origin == SeekOrigin::kStart ? SEEK_SET
                  : origin == SeekOrigin::kCurrent ? SEEK_CUR : SEEK_END;
     off_t result = lseek(fd, static_cast<off_t>(offset), whence);
-    if (result < 0) return HostError(errno, context, Refusal::kGeneralFailure);
+    if (result < 0) return HostError(errno, context(), Refusal::kGeneralFailure);
     *position = static_cast<std::uint64_t>(result);
     return Status::Ok();
   }
@@ -268,6 +271,13 @@ class HostDos final : public Dos {
     return handle;
   }
 
+  std::string NameOf(Handle handle) const {
+    if (handle == kStandardInput) return "standard input";
+    if (handle == kStandardOutput) return "standard output";
+    auto it = handles.find(handle);
+    return it == handles.end() ? "handle " + std::to_string(handle) : it->second.name;
+  }
+
   int FdOf(Handle handle) const {
     if (handle == kStandardInput) return settings.standardInputFd;
     if (handle == kStandardOutput) return settings.standardOutputFd;
@@ -287,8 +297,10 @@ class HostDos final : public Dos {
     return Status::Ok();
   }
 
-  Status OpenDevice(DosDevice device, Access access, std::string_view context, Handle* handle) {
+  Status OpenDevice(DosDevice device, Access access, std::string_view path,
+                    std::string_view context, Handle* handle) {
     OpenEntry entry;
+    entry.name = std::string(path);
     entry.isDevice = true;
     if (device == DosDevice::kNul) {
       entry.fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);

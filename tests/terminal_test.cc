@@ -1,0 +1,205 @@
+// The built program on a real terminal: tmux runs a shell, the test types
+// at it and reads the screen back. Skips where tmux is missing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "scratch_dir.h"
+#include "texts.h"
+
+namespace doorhop::testing {
+namespace {
+
+std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char chunk[4096];
+  std::size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+  int result = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return output;
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// A tmux server of its own, with one window running a plain shell.
+class Terminal {
+ public:
+  Terminal(int width, int height, const std::string& directory)
+      : tmux("env -u TMUX tmux -L doorhop-test-" + std::to_string(getpid()) + " -f /dev/null") {
+    Shell(tmux + " new-session -d -s t -x " + std::to_string(width) + " -y " +
+          std::to_string(height) + " " + Quote("cd " + Quote(directory) + " && env PS1='$ ' sh"));
+    WaitFor("$");
+  }
+  ~Terminal() { Shell(tmux + " kill-server"); }
+
+  void Type(const std::string& keys) { Shell(tmux + " send-keys -t t -l " + Quote(keys)); }
+  void Press(const std::string& key) { Shell(tmux + " send-keys -t t " + key); }
+  std::vector<std::string> Rows() {
+    std::istringstream text(Shell(tmux + " capture-pane -t t -p"));
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(text, row);) rows.push_back(row);
+    return rows;
+  }
+  std::string Screen() {
+    std::string screen;
+    for (const std::string& row : Rows()) screen += row + "\n";
+    return screen;
+  }
+  // Waits up to five seconds for `text` to show; true when it did.
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  int RowOf(const std::string& text) {
+    std::vector<std::string> rows = Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].find(text) != std::string::npos) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+ private:
+  std::string tmux;
+};
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int status = -1;
+    Shell("tmux -V", &status);
+    if (status != 0) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+  }
+  std::string Command(const std::string& after = "; echo rc=$?") {
+    return std::string(DOORHOP_BINARY) + after;
+  }
+  ScratchDir dir;
+};
+
+TEST_F(TerminalTest, BannerStartsBelowTheShellAndAKeyClearsTheScreen) {
+  Terminal terminal(80, 25, dir.path());
+  terminal.Type("clear; echo one; echo two; " + Command());
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
+  int banner = terminal.RowOf("Support: The Hop Junction BBS");
+  EXPECT_EQ(banner, terminal.RowOf("two") + 1);  // nothing was cleared first
+  EXPECT_EQ(terminal.RowOf("Error reading or finding DOORHOP Config File"), banner + 7);
+  EXPECT_EQ(terminal.RowOf("rc="), -1);  // still waiting
+  terminal.Type("x");
+  ASSERT_TRUE(terminal.WaitFor("rc=1")) << terminal.Screen();
+  EXPECT_EQ(terminal.RowOf("rc=1"), 0);  // the screen was cleared
+  EXPECT_EQ(terminal.RowOf("Support:"), -1);
+  terminal.Type("echo back to normal");  // typed text echoes again
+  EXPECT_TRUE(terminal.WaitFor("$ echo back to normal")) << terminal.Screen();
+}
+
+TEST_F(TerminalTest, FunctionKeyEndsTheWaitAndCtrlCDoesNotStopTheProgram) {
+  Terminal terminal(80, 25, dir.path());
+  terminal.Type(Command());
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
+  terminal.Press("F1");
+  ASSERT_TRUE(terminal.WaitFor("rc=1")) << terminal.Screen();
+
+  terminal.Type("clear; " + Command());
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
+  terminal.Press("C-c");  // a key like any other: status 1 from the path, not 130
+  ASSERT_TRUE(terminal.WaitFor("rc=1")) << terminal.Screen();
+}
+
+TEST_F(TerminalTest, TextAreaScrollsAndTheBottomRowStays) {
+  std::string config = CrLfLines({"C:\\NONE.SYS", "C:\\WWIV", "Y", "Y"});
+  for (int i = 1; i <= 10; ++i) config += "USER " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+  dir.WriteFile("DOORHOP.CFG", config);
+  Terminal terminal(100, 30, dir.path());
+  terminal.Type("clear; printf '\\033[30;1Hbottom row\\033[20;1H'; " + Command());
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Press any key to continue.")) << terminal.Screen();
+  std::vector<std::string> rows = terminal.Rows();
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows[29], "bottom row");
+  EXPECT_EQ(rows[28], "");  // where the cursor waits, after the last line end
+  EXPECT_EQ(rows[27], "Press any key to continue.");
+  EXPECT_EQ(rows[26], "Command line as DRIVE:\\DIRECTORY   Do NOT use a trailing slash.");
+  int heading = terminal.RowOf("READING FILE OF USERS");
+  ASSERT_GE(heading, 0);
+  EXPECT_EQ(rows[static_cast<std::size_t>(heading) + 1], "USER 1        1");
+  EXPECT_EQ(rows[static_cast<std::size_t>(heading) + 10], "USER 10       10");
+  terminal.Type("q");
+  ASSERT_TRUE(terminal.WaitFor("rc=1")) << terminal.Screen();
+}
+
+TEST_F(TerminalTest, NoticeShowsEveryByteAsItsGlyphAndWraps) {
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "C:\\NOWWIV", "N", "Y"}));
+  std::string name = "ANN \x82\xb0\xdb \x1b[31mRED";
+  dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", name));
+  Terminal terminal(80, 25, dir.path());
+  terminal.Type("clear; " + Command());
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Press any key")) << terminal.Screen();
+  EXPECT_GE(terminal.RowOf("DOORHOP LOGGING ANN \u00e9\u2591\u2588 \u2190[31mRED AT 2400 BAUD ONTO WWIV!"),
+            0) << terminal.Screen();
+  terminal.Type("q");
+  ASSERT_TRUE(terminal.WaitFor("rc=1"));
+
+  std::string longName(70, 'N');
+  dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", longName));
+  terminal.Type("clear; " + Command());
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Press any key")) << terminal.Screen();
+  int row = terminal.RowOf("DOORHOP LOGGING");
+  ASSERT_GE(row, 0) << terminal.Screen();
+  std::vector<std::string> rows = terminal.Rows();
+  EXPECT_EQ(rows[static_cast<std::size_t>(row) + 1], longName + " AT 2400");
+  EXPECT_EQ(rows[static_cast<std::size_t>(row) + 2], " BAUD ONTO WWIV!");
+  terminal.Type("q");
+  ASSERT_TRUE(terminal.WaitFor("rc=1"));
+}
+
+TEST_F(TerminalTest, TerminationDuringTheWaitSetsTheTerminalBack) {
+  Terminal terminal(80, 25, dir.path());
+  std::string marker = "doorhop-test-marker-" + std::to_string(getpid());
+  terminal.Type(Command(" " + marker + "; echo rc=$?"));  // arguments are ignored
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
+  Shell("pkill -TERM -f " + marker);
+  ASSERT_TRUE(terminal.WaitFor("rc=1")) << terminal.Screen();
+  terminal.Type("echo echoes again");
+  EXPECT_TRUE(terminal.WaitFor("$ echo echoes again")) << terminal.Screen();
+}
+
+TEST_F(TerminalTest, SuccessfulRunLeavesTheScreenAsPrinted) {
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "N"}));
+  dir.WriteFile("DOOR.SYS", "COM0:\r\n");
+  Terminal terminal(80, 25, dir.path());
+  terminal.Type("clear; " + Command());
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("rc=0")) << terminal.Screen();
+  EXPECT_EQ(terminal.RowOf("rc=0"), terminal.RowOf("Ver 1.0 Date 12-07-1994") + 3);
+  EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+}
+
+}  // namespace
+}  // namespace doorhop::testing
