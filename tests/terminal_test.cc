@@ -184,7 +184,7 @@ TEST_F(TerminalTest, TerminationDuringTheWaitSetsTheTerminalBack) {
   terminal.Type(Command(" " + marker + "; echo rc=$?"));  // arguments are ignored
   terminal.Press("Enter");
   ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
-  Shell("pkill -TERM -f " + marker);
+  Shell("pkill -TERM -f '[d]" + marker.substr(1) + "'");  // the pattern does not match the shell that runs pkill
   ASSERT_TRUE(terminal.WaitFor("rc=1")) << terminal.Screen();
   terminal.Type("echo echoes again");
   EXPECT_TRUE(terminal.WaitFor("$ echo echoes again")) << terminal.Screen();
