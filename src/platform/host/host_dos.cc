@@ -58,6 +58,7 @@ struct Target {
   std::string hostPath;        // the existing host file, if `exists`
   std::string dosName;         // the last component as written
   bool exists = false;
+  struct stat info {};         // of the existing host file
 };
 
 struct OpenEntry {
@@ -87,22 +88,18 @@ class HostDos final : public Dos {
     }
     if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
     if (!target.exists) return Status::Refused(Refusal::kFileNotFound, context);
-    int fd;
-    if (access == Access::kWrite) {
-      status = CheckWritable(target.hostPath, context);
-      if (!status.ok()) return status;
-      fd = ::open(target.hostPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    } else {
-      fd = ::open(target.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    }
+    status = CheckOpenable(target.info, access, context);
+    if (!status.ok()) return status;
+    // Non-blocking, so that something swapped in for the file meanwhile (a
+    // pipe) cannot hang the opening; a regular file ignores the flag.
+    int flags = (access == Access::kWrite ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(target.hostPath.c_str(), flags);
     if (fd < 0) return HostError(errno, context, Refusal::kAccessDenied);
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
       ::close(fd);
-      return Status::Refused(Refusal::kAccessDenied, context,
-                             S_ISDIR(info.st_mode) ? "a directory" : "not a regular file");
+      return Status::Refused(Refusal::kAccessDenied, context, "not a regular file");
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     *handle = Add(OpenEntry{fd, std::string(path)});
     return Status::Ok();
   }
@@ -118,7 +115,7 @@ class HostDos final : public Dos {
     if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
     int fd;
     if (target.exists) {
-      status = CheckWritable(target.hostPath, context);
+      status = CheckOpenable(target.info, Access::kWrite, context);
       if (!status.ok()) return status;
       fd = ::open(target.hostPath.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     } else {
@@ -285,15 +282,16 @@ class HostDos final : public Dos {
     return it == handles.end() ? -1 : it->second.fd;
   }
 
-  static Status CheckWritable(const std::string& hostPath, std::string_view context) {
-    struct stat info;
-    if (stat(hostPath.c_str(), &info) != 0) return HostError(errno, context, Refusal::kAccessDenied);
+  // Only regular files are opened; one without any write permission is a
+  // read-only file, also for root.
+  static Status CheckOpenable(const struct stat& info, Access access, std::string_view context) {
     if (S_ISDIR(info.st_mode)) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
     if (!S_ISREG(info.st_mode)) {
       return Status::Refused(Refusal::kAccessDenied, context, "not a regular file");
     }
-    // No write permission at all is the read-only attribute, also for root.
-    if ((info.st_mode & 0222) == 0) return Status::Refused(Refusal::kAccessDenied, context, "read-only");
+    if (access == Access::kWrite && (info.st_mode & 0222) == 0) {
+      return Status::Refused(Refusal::kAccessDenied, context, "read-only");
+    }
     return Status::Ok();
   }
 
@@ -318,34 +316,45 @@ class HostDos final : public Dos {
     return Status::Ok();
   }
 
-  // The host name in `directory` for a DOS name: the exact name when it
-  // exists, else the first, in byte order, of the names that match it apart
-  // from the case of a to z. Empty when none does.
-  static std::string Match(const std::string& directory, const std::string& dosName) {
-    struct stat info;
-    if (lstat((directory + "/" + dosName).c_str(), &info) == 0) return dosName;
-    DIR* dir = opendir(directory.c_str());
-    if (dir == nullptr) return {};
-    std::string best;
-    while (dirent* entry = readdir(dir)) {
-      std::string_view name = entry->d_name;
-      if (SameDosName(name, dosName) && (best.empty() || name < best)) best = name;
-    }
-    closedir(dir);
-    return best;
-  }
+  // What a DOS name finds in a host directory.
+  struct Found {
+    enum { kNone, kOutside, kEntry } kind = kNone;
+    std::string hostPath;  // with a symbolic link followed
+    struct stat info;      // of what the path leads to
+  };
 
-  // Follows `path` (an existing host entry inside `root`); a symbolic link
-  // is followed only when it ends inside the same drive.
-  static bool StaysInside(const std::string& path, const std::string& root, std::string* real) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0) return false;
-    if (!S_ISLNK(info.st_mode)) {
-      *real = path;
-      return true;
+  // The host entry in `directory` for a DOS name: the exact name when it
+  // exists, else the first, in byte order, of the names that match it apart
+  // from the case of a to z. A symbolic link is followed only when it ends
+  // inside the drive's `root`.
+  static Found Find(const std::string& directory, const std::string& dosName,
+                    const std::string& root) {
+    Found found;
+    std::string path = directory + "/" + dosName;
+    if (lstat(path.c_str(), &found.info) != 0) {
+      DIR* dir = opendir(directory.c_str());
+      if (dir == nullptr) return found;
+      std::string best;
+      while (dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (SameDosName(name, dosName) && (best.empty() || name < best)) best = name;
+      }
+      closedir(dir);
+      if (best.empty()) return found;
+      path = directory + "/" + best;
+      if (lstat(path.c_str(), &found.info) != 0) return found;
     }
-    *real = RealPath(path);
-    return !real->empty() && IsWithin(*real, root);
+    if (S_ISLNK(found.info.st_mode)) {
+      path = RealPath(path);
+      if (path.empty() || !IsWithin(path, root)) {
+        found.kind = Found::kOutside;
+        return found;
+      }
+      if (stat(path.c_str(), &found.info) != 0) return found;
+    }
+    found.kind = Found::kEntry;
+    found.hostPath = std::move(path);
+    return found;
   }
 
   Status Resolve(std::string_view path, std::string_view context, Target* target) {
@@ -363,25 +372,24 @@ class HostDos final : public Dos {
       return Status::Ok();
     }
     for (std::size_t i = 0; i + 1 < parsed.components.size(); ++i) {
-      std::string name = Match(directory, parsed.components[i]);
-      std::string next;
-      struct stat info;
-      if (name.empty() || !StaysInside(directory + "/" + name, root->second, &next) ||
-          stat(next.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      Found found = Find(directory, parsed.components[i], root->second);
+      if (found.kind != Found::kEntry || !S_ISDIR(found.info.st_mode)) {
         return Status::Refused(Refusal::kPathNotFound, context);
       }
-      directory = next;
+      directory = std::move(found.hostPath);
     }
     target->device = parsed.device;
     target->directory = directory;
     target->dosName = parsed.components.back();
     if (target->device != DosDevice::kNone) return Status::Ok();
-    std::string name = Match(directory, target->dosName);
-    if (!name.empty()) {
-      if (!StaysInside(directory + "/" + name, root->second, &target->hostPath)) {
-        return Status::Refused(Refusal::kAccessDenied, context, "a link out of the drive");
-      }
+    Found found = Find(directory, target->dosName, root->second);
+    if (found.kind == Found::kOutside) {
+      return Status::Refused(Refusal::kAccessDenied, context, "a link out of the drive");
+    }
+    if (found.kind == Found::kEntry) {
       target->exists = true;
+      target->hostPath = std::move(found.hostPath);
+      target->info = found.info;
     }
     return Status::Ok();
   }
