@@ -1,24 +1,54 @@
-# Builds with CMake into build/. `make` builds the program, `make demo` runs
-# it on the sample BBS tree, `make test` builds and runs every test.
-BUILD ?= build
+# Builds with CMake. `make` builds the program at build/doorhop, `make demo`
+# runs it on the sample BBS tree, `make test` builds and runs every test:
+# the suite, the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target for a short while.
+# `make fuzz` fuzzes for longer, `make bench` measures speed and size.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE_FLAGS ?=
+FUZZ_SMOKE_SECONDS ?= 10
+FUZZ_SECONDS ?= 300
+CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo test clean
+.PHONY: all build demo test test-sanitize test-fuzz fuzz bench clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-
-build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS)
 
 demo: build
-	@sh examples/run-demo.sh $(BUILD)/doorhop
+	@sh examples/run-demo.sh build/doorhop
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# The plain suite runs last, so that its summary closes the output.
+test: test-fuzz test-sanitize build
+	cd build && $(CTEST)
+
+test-sanitize:
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOORHOP_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && $(CTEST)
+
+# The fuzz targets need clang with libFuzzer; without it they are skipped.
+HAVE_FUZZER = $(shell printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' | \
+	clang++ -fsanitize=fuzzer -x c++ - -o /dev/null >/dev/null 2>&1 && echo yes)
+
+test-fuzz:
+ifeq ($(HAVE_FUZZER),yes)
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDOORHOP_FUZZ=ON -DDOORHOP_FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+	cmake --build build-fuzz -j $(JOBS)
+	cd build-fuzz && $(CTEST)
+else
+	@echo "SKIPPED: the fuzz targets need clang++ with libFuzzer (Debian: clang libclang-rt-14-dev)"
+endif
+
+fuzz:
+	$(MAKE) test-fuzz FUZZ_SMOKE_SECONDS=$(FUZZ_SECONDS)
+
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDOORHOP_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build build-bench -j $(JOBS)
+	sh bench/run.sh build-bench
 
 clean:
-	rm -rf $(BUILD) demo
+	rm -rf build build-sanitize build-fuzz build-bench demo

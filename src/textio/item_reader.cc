@@ -1,10 +1,43 @@
 #include "textio/item_reader.h"
 
+#include <array>
 #include <new>
 
 #include "textio/file_names.h"
 
 namespace doorhop::textio {
+namespace {
+
+// The bytes that end a run of plain bytes inside an unquoted item, and
+// inside a quoted one; everything else is gathered as it stands.
+constexpr std::array<bool, 256> Stops(std::string_view bytes) {
+  std::array<bool, 256> stops{};
+  stops[0x00] = true;  // dropped
+  stops[0x1A] = true;  // the end of the data
+  for (char c : bytes) stops[static_cast<unsigned char>(c)] = true;
+  return stops;
+}
+constexpr std::array<bool, 256> kUnquotedStops = Stops(",\r\n");
+constexpr std::array<bool, 256> kQuotedStops = Stops("\"");
+
+// The value of an unquoted item in the bytes gathered for it: without the
+// blanks and tabs in front; then either the text after a leading double
+// quote up to the next one (or to the end), or all of it without the
+// blanks at its end.
+std::string_view ValueIn(std::string_view gathered) {
+  const char* start = gathered.data();
+  const char* end = start + gathered.size();
+  while (start != end && (*start == ' ' || *start == '\t')) ++start;
+  if (start != end && *start == '"') {
+    const char* close = ++start;
+    while (close != end && *close != '"') ++close;
+    return std::string_view(start, static_cast<std::size_t>(close - start));
+  }
+  while (end != start && end[-1] == ' ') --end;
+  return std::string_view(start, static_cast<std::size_t>(end - start));
+}
+
+}  // namespace
 
 void ItemReader::Open(std::string_view name) {
   PathToOpen target = CompletePathOrFail(program, name, platform::Access::kRead);
@@ -28,10 +61,12 @@ void ItemReader::Close() {
 
 bool ItemReader::Refill() {
   std::size_t got = 0;
-  platform::Status status = program.dos().Read(handle, std::span(buffer), &got);
+  platform::Status status =
+      program.dos().Read(handle, std::span(buffer, kBlockSize), &got);
   if (!status.ok()) program.Fail(status.message());
   position = 0;
   count = got;
+  buffer[count] = 0;
   if (got == 0) {
     atEnd = true;
     return false;
@@ -39,15 +74,23 @@ bool ItemReader::Refill() {
   return true;
 }
 
-void ItemReader::Gather(std::string& item, std::size_t& gathered, int b) {
-  if (++gathered >= kItemLimit) {
+void ItemReader::GatherRun(std::string& item, std::size_t& gathered, const bool* stops) {
+  const std::uint8_t* start = buffer + position;
+  const std::uint8_t* stop = buffer + count;
+  const std::uint8_t* end = start;
+  while (end != stop && !stops[*end]) ++end;
+  std::size_t run = static_cast<std::size_t>(end - start);
+  if (run == 0) return;
+  if (gathered + run >= kItemLimit) {
     program.Fail("an item of " + path + " reaches " + std::to_string(kItemLimit) + " bytes");
   }
+  gathered += run;
   try {
-    item.push_back(static_cast<char>(b));
+    item.append(reinterpret_cast<const char*>(start), run);
   } catch (const std::bad_alloc&) {
     program.Fail("out of memory for an item of " + path);
   }
+  position += run;
 }
 
 void ItemReader::ConsumeLineEndAfterCr() {
@@ -61,7 +104,25 @@ std::string ItemReader::ReadItem() {
     b = ReadByte();
   } while (b == ' ');
   if (b == kEnd) program.Fail("input past end of " + path);
-  return b == '"' ? ReadQuoted() : ReadUnquoted(b);
+  if (b == '"') return ReadQuoted();
+
+  // Most items, with the comma or CR that ends them, lie within the buffer
+  // and hold no LF or NUL: they are taken from it as they stand.
+  const std::uint8_t* start = buffer + position - 1;
+  const std::uint8_t* end = start;
+  while (!kUnquotedStops[*end]) ++end;  // the NUL after the data stops it too
+  if (*end == ',' || *end == '\r') {
+    std::string_view value = ValueIn(std::string_view(reinterpret_cast<const char*>(start),
+                                                      static_cast<std::size_t>(end - start)));
+    // Built from byte pointers, the string copies in a plain loop: cheaper
+    // than a call of memcpy for the few bytes of a typical item.
+    const auto* first = reinterpret_cast<const std::uint8_t*>(value.data());
+    std::string item(first, first + value.size());
+    position = static_cast<std::size_t>(end - buffer) + 1;
+    if (*end == '\r') ConsumeLineEndAfterCr();
+    return item;
+  }
+  return ReadUnquoted(b);
 }
 
 std::string ItemReader::ReadQuoted() {
@@ -69,7 +130,10 @@ std::string ItemReader::ReadQuoted() {
   std::size_t gathered = 1;  // the opening quote counts
   int b;
   while ((b = ReadByte()) != kEnd && b != '"') {
-    if (b != 0) Gather(item, gathered, b);
+    if (b != 0) {
+      PutBack();
+      GatherRun(item, gathered, kQuotedStops.data());
+    }
   }
   if (b == kEnd) return item;
   do {
@@ -100,25 +164,16 @@ std::string ItemReader::ReadUnquoted(int b) {
       if (b == '\r') b = ReadByte();
       continue;
     }
-    if (b != 0) Gather(item, gathered, b);
+    if (b != 0) {
+      // The byte just read starts a run of plain bytes: gather them at once.
+      PutBack();
+      GatherRun(item, gathered, kUnquotedStops.data());
+    }
     b = ReadByte();
   }
 
-  std::size_t start = item.find_first_not_of(" \t");
-  if (start == std::string::npos) return {};
-  if (item[start] == '"') {
-    std::size_t close = item.find('"', start + 1);
-    return item.substr(start + 1, close == std::string::npos ? std::string::npos
-                                                             : close - start - 1);
-  }
-  std::size_t end = item.find_last_not_of(' ');
-  return item.substr(start, end + 1 - start);
+  return std::string(ValueIn(item));
 }
 
-bool ItemReader::AtEnd() {
-  if (ReadByte() == kEnd) return true;
-  PutBack();
-  return false;
-}
 
 }  // namespace doorhop::textio

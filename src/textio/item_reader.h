@@ -37,7 +37,11 @@ class ItemReader final : public OpenFile {
 
   /// True when nothing but, at most, a Ctrl-Z and what follows it is left.
   /// Consumes nothing. A refused read fails. REQUIRES: open.
-  bool AtEnd();
+  bool AtEnd() {
+    if (ReadByte() == kEnd) return true;
+    PutBack();
+    return false;
+  }
 
   /// Closes the file; what is left unread is ignored. A refused close fails.
   void Close();
@@ -63,7 +67,9 @@ class ItemReader final : public OpenFile {
   // Steps back over the byte just read.
   void PutBack() { --position; }
   bool Refill();
-  void Gather(std::string& item, std::size_t& gathered, int b);
+  // Gathers, at once, the run of bytes in the buffer from the current
+  // position that are not one of `stops` (NUL and Ctrl-Z always stop it).
+  void GatherRun(std::string& item, std::size_t& gathered, const bool* stops);
   void ConsumeLineEndAfterCr();
   std::string ReadQuoted();
   std::string ReadUnquoted(int first);
@@ -72,7 +78,9 @@ class ItemReader final : public OpenFile {
   platform::Handle handle = -1;
   bool isOpen = false;
   std::string path;
-  std::uint8_t buffer[kBlockSize];
+  // One more byte than a block: a NUL after the bytes read stops the scan
+  // for the end of an item without a test for the buffer's end.
+  std::uint8_t buffer[kBlockSize + 1];
   std::size_t count = 0;
   std::size_t position = 0;
   bool atEnd = false;

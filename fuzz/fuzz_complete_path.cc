@@ -1,0 +1,65 @@
+// Completing any byte string as a file name: the answer is a completed
+// path that keeps the DOS rules and fits in 129 bytes, a device, or an
+// error; nothing is ever opened.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/sim/sim_machine.h"
+#include "textio/file_names.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsForbidden(unsigned char b) {
+  return b < 0x20 || std::string_view("\"+,:;<=>[]|*?").find(static_cast<char>(b)) !=
+                         std::string_view::npos;
+}
+
+// A completed component: a name part of one to eight bytes, then perhaps a
+// dot and at most three bytes; none of them forbidden or a small letter.
+bool ValidComponent(std::string_view component) {
+  if (component.empty()) return true;  // two separators in a row stay
+  std::size_t dot = component.find('.');
+  std::string_view name = component.substr(0, dot);
+  if (name.empty() || name.size() > 8) return false;
+  if (dot != std::string_view::npos) {
+    std::string_view extension = component.substr(dot + 1);
+    if (extension.size() > 3 || extension.find('.') != std::string_view::npos) return false;
+  }
+  for (char c : component) {
+    if (IsForbidden(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace doorhop;
+  static sim::SimMachine* machine = [] {
+    auto* m = new sim::SimMachine();
+    m->dos.SetCurrentDirectory('C', "BBS\\DOOR");
+    m->dos.SetCurrentDirectory('D', "");
+    return m;
+  }();
+  std::string path(reinterpret_cast<const char*>(data), size);
+  textio::CompletedPath completed = textio::CompletePath(machine->dos, path);
+  if (completed.kind == textio::CompletedPath::Kind::kPath) {
+    const std::string& p = completed.path;
+    if (p.size() > textio::kMaxCompletedPath || p.size() < 3) std::abort();
+    if (p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || !IsSeparator(p[2])) std::abort();
+    std::size_t start = 3;
+    while (start <= p.size()) {
+      std::size_t end = start;
+      while (end < p.size() && !IsSeparator(p[end])) ++end;
+      std::string_view component(p.data() + start, end - start);
+      if (component == "." || component == ".." || !ValidComponent(component)) std::abort();
+      start = end + 1;
+    }
+  }
+  if (!machine->dos.CallsOf(sim::Op::kOpen).empty()) std::abort();
+  return 0;
+}
