@@ -178,6 +178,19 @@ TEST_F(TerminalTest, NoticeShowsEveryByteAsItsGlyphAndWraps) {
   ASSERT_TRUE(terminal.WaitFor("rc=1"));
 }
 
+TEST_F(TerminalTest, RedirectedOutputStillWaitsForAKeyAndClearsTheTerminal) {
+  Terminal terminal(80, 25, dir.path());
+  terminal.Type("clear; echo before; " + Command(" >out.txt; echo rc=$?"));
+  terminal.Press("Enter");
+  // Nothing is printed on the terminal, but the wait for a key comes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(terminal.RowOf("rc="), -1) << terminal.Screen();
+  terminal.Type("k");
+  ASSERT_TRUE(terminal.WaitFor("rc=1")) << terminal.Screen();
+  EXPECT_EQ(terminal.RowOf("before"), -1);  // the clear acted on the terminal
+  EXPECT_EQ(dir.ReadFile("out.txt"), BannerBytes() + kConfigTrapLines);
+}
+
 TEST_F(TerminalTest, TerminationDuringTheWaitSetsTheTerminalBack) {
   Terminal terminal(80, 25, dir.path());
   std::string marker = "doorhop-test-marker-" + std::to_string(getpid());

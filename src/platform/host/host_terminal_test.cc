@@ -1,0 +1,127 @@
+// The host's terminal, display and keyboard on a pseudo-terminal that the
+// test holds the other end of.
+#include "platform/host/host_terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/host/host_display.h"
+#include "platform/host/host_keyboard.h"
+
+namespace doorhop::platform::host {
+namespace {
+
+struct Pty {
+  Pty() {
+    struct winsize size = {30, 100, 0, 0};
+    EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  }
+  ~Pty() {
+    close(master);
+    close(slave);
+  }
+  // What the program sent to the terminal so far.
+  std::string Sent() {
+    std::string bytes;
+    char chunk[4096];
+    struct pollfd wait = {master, POLLIN, 0};
+    while (poll(&wait, 1, 50) > 0) {
+      ssize_t n = read(master, chunk, sizeof chunk);
+      if (n <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return bytes;
+  }
+  void Type(std::string_view keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
+  bool Echoes() {
+    struct termios modes;
+    tcgetattr(slave, &modes);
+    return (modes.c_lflag & ECHO) != 0;
+  }
+  int master = -1;
+  int slave = -1;
+};
+
+TEST(HostTerminal, TakesItsSizeFromTheTerminal) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave);
+  int columns = 0, rows = 0;
+  terminal.Size(&columns, &rows);
+  EXPECT_EQ(columns, 100);
+  EXPECT_EQ(rows, 30);
+}
+
+TEST(HostTerminal, CursorQueryGivesUpOnATerminalThatDoesNotAnswer) {
+  Pty pty;
+  pty.Type("ab");  // typed before the question
+  HostTerminal terminal(pty.slave, pty.slave);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(terminal.QueryCursor(100).has_value());
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::seconds(1));
+  EXPECT_EQ(pty.Sent(), "\x1b[6n");
+  EXPECT_EQ(terminal.input(), "ab");  // kept as typed keys
+  EXPECT_TRUE(pty.Echoes());
+}
+
+TEST(HostTerminal, CursorQueryReadsTheAnswerAndKeepsTypedKeys) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave);
+  std::thread answer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pty.Type("x\x1b[12;34Ry");
+  });
+  std::optional<CellPosition> at = terminal.QueryCursor(2000);
+  answer.join();
+  ASSERT_TRUE(at.has_value());
+  EXPECT_EQ(*at, (CellPosition{11, 33}));
+  EXPECT_EQ(terminal.input(), "xy");
+}
+
+TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave);
+  HostDisplay display(terminal);
+  EXPECT_EQ(display.Width(), 100);
+  const std::uint8_t text[] = {'A', 0x1B, 0x07, 0x82, 0xDB};
+  display.WriteCells({2, 3}, text, 0x07);
+  display.ScrollUp(0, 28, 0x07);
+  display.SetCursor({4, 5});
+  std::string sent = pty.Sent();
+  EXPECT_NE(sent.find("\x1b[3;4H"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[0;37;40m"), std::string::npos);  // light grey on black
+  EXPECT_NE(sent.find("A\u2190\u2022\u00e9\u2588"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[1;29r"), std::string::npos);  // the bottom row stays out
+  terminal.Restore();
+  EXPECT_EQ(pty.Sent(), "\x1b[r\x1b[5;6H\x1b[0m");
+}
+
+TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave);
+  bool hungUp = false;
+  HostKeyboard keyboard(terminal, [&] { hungUp = true; });
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_FALSE(pty.Echoes());  // raw while the wait goes on
+  pty.Type("\x1bOP");
+  bool waiting = false;
+  for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(keyboard.ReadKey(), 0x3B00);  // F1
+  EXPECT_TRUE(pty.Echoes());
+  pty.Type("\x1b");  // Esc alone, once no more bytes follow
+  waiting = false;
+  for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(keyboard.ReadKey() & 0xFF, 0x1B);
+  EXPECT_FALSE(hungUp);
+}
+
+}  // namespace
+}  // namespace doorhop::platform::host
