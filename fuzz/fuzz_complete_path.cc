@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/dos_path.h"
 #include "platform/sim/sim_machine.h"
 #include "textio/file_names.h"
 
@@ -13,14 +14,10 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsForbidden(unsigned char b) {
-  return b < 0x20 || std::string_view("\"+,:;<=>[]|*?").find(static_cast<char>(b)) !=
-                         std::string_view::npos;
-}
-
 // A completed component: a name part of one to eight bytes, then perhaps a
 // dot and at most three bytes; none of them forbidden or a small letter.
 bool ValidComponent(std::string_view component) {
+  using doorhop::platform::IsForbiddenInName;
   if (component.empty()) return true;  // two separators in a row stay
   std::size_t dot = component.find('.');
   std::string_view name = component.substr(0, dot);
@@ -30,7 +27,9 @@ bool ValidComponent(std::string_view component) {
     if (extension.size() > 3 || extension.find('.') != std::string_view::npos) return false;
   }
   for (char c : component) {
-    if (IsForbidden(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z')) return false;
+    if (IsForbiddenInName(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z')) {
+      return false;
+    }
   }
   return true;
 }

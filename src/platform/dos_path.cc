@@ -9,18 +9,18 @@ char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : 
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsNameByte(unsigned char b) {
-  if (b < 0x20) return false;
+}  // namespace
+
+bool IsForbiddenInName(unsigned char b) {
+  if (b < 0x20) return true;
   switch (b) {
     case '"': case '*': case '+': case ',': case ':': case ';': case '<':
     case '=': case '>': case '?': case '[': case ']': case '|':
-      return false;
-    default:
       return true;
+    default:
+      return false;
   }
 }
-
-}  // namespace
 
 bool SameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -97,7 +97,7 @@ Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context,
         checked.remove_suffix(1);
       }
       for (char c : checked) {
-        if (!IsNameByte(static_cast<unsigned char>(c))) {
+        if (IsForbiddenInName(static_cast<unsigned char>(c))) {
           return Status::Refused(Refusal::kPathNotFound, context);
         }
       }

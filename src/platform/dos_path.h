@@ -45,6 +45,10 @@ Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context,
 /// without an extension, and with or without a colon at the end.
 DosDevice DeviceNamed(std::string_view component);
 
+/// True for the bytes no DOS file name may hold: those below 20h and
+/// " * + , : ; < = > ? [ ] |.
+bool IsForbiddenInName(unsigned char b);
+
 /// True when `a` and `b` are the same name apart from the case of a to z.
 bool SameDosName(std::string_view a, std::string_view b);
 

@@ -10,17 +10,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsForbidden(unsigned char b) {
-  if (b < 0x20) return true;
-  switch (b) {
-    case '"': case '+': case ',': case ':': case ';': case '<': case '=':
-    case '>': case '[': case ']': case '|': case '*': case '?':
-      return true;
-    default:
-      return false;
-  }
-}
-
 NamedDevice DeviceOf(std::string_view path) {
   if (path.size() < 5 || path[4] != ':') return NamedDevice::kNone;
   static constexpr std::array<std::pair<std::string_view, NamedDevice>, 9> kDevices = {{
@@ -120,7 +109,9 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
   }
 
   for (char& c : full) {
-    if (IsForbidden(static_cast<unsigned char>(c))) return Bad("a byte no file name may hold");
+    if (platform::IsForbiddenInName(static_cast<unsigned char>(c))) {
+      return Bad("a byte no file name may hold");
+    }
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
 

@@ -169,48 +169,22 @@ Status SimDos::Locate(std::string_view path, std::string_view context,
 }
 
 Status SimDos::Open(std::string_view path, Access access, Handle* handle) {
-  std::string context = "open " + std::string(path);
-  DosPath parsed;
-  std::string key;
-  // Located first: a relative path asks for the current directory, which
-  // logs a call of its own.
-  Status status = Locate(path, context, &parsed, &key);
-  Call& call = Log(Op::kOpen, status.ok() ? std::string_view(key) : path);
-  if (const Fault* fault = Inject(Op::kOpen, call.path)) {
-    return Refuse(call, fault->refusal.value_or(Refusal::kAccessDenied), context);
-  }
-  if (!status.ok()) {
-    call.refused = true;
-    return status;
-  }
-  if (parsed.device == DosDevice::kOther) {
-    return Refuse(call, Refusal::kDeviceUnavailable, context);
-  }
-  if (parsed.device != DosDevice::kNone) {
-    *handle = Allocate(OpenHandle{key, access, parsed.device}, Op::kOpen);
-    return Status::Ok();
-  }
-  if (parsed.components.empty() || directories.count(key) != 0) {
-    return Refuse(call, Refusal::kAccessDenied, context);
-  }
-  auto file = files.find(key);
-  if (file == files.end()) return Refuse(call, Refusal::kFileNotFound, context);
-  if (access == Access::kWrite && file->second.readOnly) {
-    return Refuse(call, Refusal::kAccessDenied, context);
-  }
-  *handle = Allocate(OpenHandle{key, access}, Op::kOpen);
-  return Status::Ok();
+  return OpenOrCreate(Op::kOpen, path, access, handle);
 }
 
 Status SimDos::Create(std::string_view path, Handle* handle) {
-  std::string context = "create " + std::string(path);
+  return OpenOrCreate(Op::kCreate, path, Access::kWrite, handle);
+}
+
+Status SimDos::OpenOrCreate(Op op, std::string_view path, Access access, Handle* handle) {
+  std::string context = std::string(OpName(op)) + " " + std::string(path);
   DosPath parsed;
   std::string key;
   // Located first: a relative path asks for the current directory, which
   // logs a call of its own.
   Status status = Locate(path, context, &parsed, &key);
-  Call& call = Log(Op::kCreate, status.ok() ? std::string_view(key) : path);
-  if (const Fault* fault = Inject(Op::kCreate, call.path)) {
+  Call& call = Log(op, status.ok() ? std::string_view(key) : path);
+  if (const Fault* fault = Inject(op, call.path)) {
     return Refuse(call, fault->refusal.value_or(Refusal::kAccessDenied), context);
   }
   if (!status.ok()) {
@@ -221,18 +195,21 @@ Status SimDos::Create(std::string_view path, Handle* handle) {
     return Refuse(call, Refusal::kDeviceUnavailable, context);
   }
   if (parsed.device != DosDevice::kNone) {
-    *handle = Allocate(OpenHandle{key, Access::kWrite, parsed.device}, Op::kCreate);
+    *handle = Allocate(OpenHandle{key, access, parsed.device}, op);
     return Status::Ok();
   }
   if (parsed.components.empty() || directories.count(key) != 0) {
     return Refuse(call, Refusal::kAccessDenied, context);
   }
   auto file = files.find(key);
-  if (file != files.end() && file->second.readOnly) {
+  if (op == Op::kOpen && file == files.end()) {
+    return Refuse(call, Refusal::kFileNotFound, context);
+  }
+  if (file != files.end() && access == Access::kWrite && file->second.readOnly) {
     return Refuse(call, Refusal::kAccessDenied, context);
   }
-  files[key].bytes.clear();
-  *handle = Allocate(OpenHandle{key, Access::kWrite}, Op::kCreate);
+  if (op == Op::kCreate) files[key].bytes.clear();
+  *handle = Allocate(OpenHandle{key, access}, op);
   return Status::Ok();
 }
 

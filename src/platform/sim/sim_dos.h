@@ -135,6 +135,7 @@ class SimDos final : public platform::Dos {
   };
 
   static std::string KeyOf(const platform::DosPath& path, std::size_t count);
+  Status OpenOrCreate(Op op, std::string_view path, platform::Access access, Handle* handle);
   Status Locate(std::string_view path, std::string_view context,
                 platform::DosPath* parsed, std::string* key);
   const Fault* Inject(Op op, std::string_view path);
