@@ -25,10 +25,12 @@ reader=$(awk -F': ' '/"name": "ItemReaderAllItems"/ {found=1} found && /"bytes_p
 
 # The system calls of one whole run, with standard output to a file.
 rm -f "$work/tree/wwiv/WWIV.BAT"
-(cd "$work/tree" && strace -y -e trace=read,write -o "$work/trace" "$build/doorhop" </dev/null >"$work/out")
+(cd "$work/tree" && strace -y -e trace=read,write,ftruncate -o "$work/trace" "$build/doorhop" </dev/null >"$work/out")
 config_reads=$(grep -c '^read([0-9]*<[^>]*DOORHOP.CFG>' "$work/trace" || true)
 door_reads=$(grep -c '^read([0-9]*<[^>]*DOOR.SYS>' "$work/trace" || true)
-batch_writes=$(grep '^write([0-9]*<[^>]*WWIV.BAT>' "$work/trace" | sed 's/.*) = //' | tr '\n' ' ')
+# The host makes the write of zero bytes that cuts the file an ftruncate.
+batch_writes=$(grep -E '^(write|ftruncate)\([0-9]*<[^>]*WWIV.BAT>' "$work/trace" |
+  sed -E 's/^ftruncate.*/cut/; s/.*\) = //' | tr '\n' ' ')
 stdout_writes=$(grep -c '^write(1<' "$work/trace" || true)
 stdout_bytes=$(wc -c < "$work/out")
 config_bytes=$(wc -c < "$work/tree/DOORHOP.CFG")
@@ -49,6 +51,6 @@ Measured on $(uname -m), $(nproc) cores, $(date -u +%Y-%m-%d); whole runs on exa
 | item reader on 8 MiB of items | $(mib "$reader") MiB/s, $(ratio "$reader" "$bare") of the bare 512-byte read loop ($(mib "$bare") MiB/s) | at least 0.5 |
 | reads of DOORHOP.CFG ($config_bytes bytes) | $config_reads | one per 512-byte block, and one that finds the end |
 | reads of DOOR.SYS (opened twice) | $door_reads | one per block read |
-| writes of WWIV.BAT, bytes each | $batch_writes | the cut (0), then the content in one write |
+| writes of WWIV.BAT, in order | $batch_writes| the cut to length 0, then the content in one write |
 | writes to redirected standard output | $stdout_writes for $stdout_bytes bytes | one per byte |
 TABLE

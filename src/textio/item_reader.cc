@@ -24,7 +24,7 @@ constexpr std::array<bool, 256> kQuotedStops = Stops("\"");
 // blanks and tabs in front; then either the text after a leading double
 // quote up to the next one (or to the end), or all of it without the
 // blanks at its end.
-std::string_view ValueIn(std::string_view gathered) {
+[[gnu::always_inline]] inline std::string_view ValueIn(std::string_view gathered) {
   const char* start = gathered.data();
   const char* end = start + gathered.size();
   while (start != end && (*start == ' ' || *start == '\t')) ++start;
@@ -114,13 +114,20 @@ std::string ItemReader::ReadItem() {
   if (*end == ',' || *end == '\r') {
     std::string_view value = ValueIn(std::string_view(reinterpret_cast<const char*>(start),
                                                       static_cast<std::size_t>(end - start)));
-    // Built from byte pointers, the string copies in a plain loop: cheaper
-    // than a call of memcpy for the few bytes of a typical item.
-    const auto* first = reinterpret_cast<const std::uint8_t*>(value.data());
-    std::string item(first, first + value.size());
     position = static_cast<std::size_t>(end - buffer) + 1;
-    if (*end == '\r') ConsumeLineEndAfterCr();
-    return item;
+    if (*end == '\r') {
+      if (position == count) {
+        // The LF may be in the next block, which the buffer must be free for.
+        std::string item(value);
+        ConsumeLineEndAfterCr();
+        return item;
+      }
+      if (buffer[position] == '\n') ++position;
+    }
+    // Built from byte pointers, the string copies the few bytes of a
+    // typical item in a loop rather than through a call of memcpy.
+    const auto* first = reinterpret_cast<const std::uint8_t*>(value.data());
+    return std::string(first, first + value.size());
   }
   return ReadUnquoted(b);
 }
