@@ -186,4 +186,24 @@ DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete) {
   return {2, AltKey(second)};
 }
 
+KeyDecoder::KeyDecoder(std::vector<TerminalKey> terminalKeys) : keys(std::move(terminalKeys)) {
+  std::erase_if(keys, [](const TerminalKey& key) { return key.sequence.empty(); });
+}
+
+DecodedKey KeyDecoder::Decode(std::span<const std::uint8_t> bytes, bool complete) const {
+  std::string_view sent(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const TerminalKey* longest = nullptr;
+  bool mayGrow = false;
+  for (const TerminalKey& key : keys) {
+    if (sent.substr(0, key.sequence.size()) == key.sequence) {
+      if (longest == nullptr || key.sequence.size() > longest->sequence.size()) longest = &key;
+    } else if (key.sequence.size() > sent.size() && key.sequence.compare(0, sent.size(), sent) == 0) {
+      mayGrow = true;
+    }
+  }
+  if (mayGrow && !complete) return {0, std::nullopt};
+  if (longest != nullptr) return {longest->sequence.size(), longest->key};
+  return DecodeKey(bytes, complete);
+}
+
 }  // namespace doorhop::platform::host

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 
@@ -29,6 +31,25 @@ struct DecodedKey {
 /// with Shift, Ctrl and Alt. With `complete` set, the bytes are all there
 /// is: a lone ESC is the Esc key and a cut-off sequence is dropped.
 DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete);
+
+/// A key as the terminal's own description (terminfo) says it is sent.
+struct TerminalKey {
+  std::string sequence;
+  KeyWord key;
+};
+
+/// Decodes keys by the terminal's own key sequences first, the longest
+/// that matches, and by DecodeKey for everything else.
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(std::vector<TerminalKey> terminalKeys = {});
+
+  /// As DecodeKey.
+  DecodedKey Decode(std::span<const std::uint8_t> bytes, bool complete) const;
+
+ private:
+  std::vector<TerminalKey> keys;
+};
 
 }  // namespace doorhop::platform::host
 

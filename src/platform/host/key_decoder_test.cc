@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/host/terminfo_keys.h"
 #include "textio/key_map.h"
 
 namespace doorhop::platform::host {
@@ -79,6 +80,41 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   // Two keys in one read: the first takes only its own bytes.
   EXPECT_EQ(Decode("ab"), (std::pair<int, std::size_t>{'a', 1}));
   EXPECT_EQ(Decode("\x1b\x1b[A"), (std::pair<int, std::size_t>{0x1B, 1}));
+}
+
+}  // namespace
+}  // namespace doorhop::platform::host
+
+namespace doorhop::platform::host {
+namespace {
+
+KeyWord KeyOf(const KeyDecoder& decoder, std::string_view sent, bool complete = true) {
+  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size());
+  DecodedKey decoded = decoder.Decode(bytes, complete);
+  EXPECT_EQ(decoded.consumed, sent.size()) << sent;
+  return decoded.key.value_or(0xFFFF);
+}
+
+TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirst) {
+  // rxvt sends ESC [ 23 ~ for Shift-F1, which xterm sends for F11.
+  KeyDecoder rxvt({{"\x1b[23~", 0x5400}, {"\x1b[11~", 0x3B00}});
+  EXPECT_EQ(KeyOf(rxvt, "\x1b[23~"), 0x5400);
+  EXPECT_EQ(KeyOf(rxvt, "\x1b[24~"), 0x8600);  // not in the table: as xterm says
+  EXPECT_EQ(KeyOf(rxvt, "q"), 'q');
+  auto partial = std::span(reinterpret_cast<const std::uint8_t*>("\x1b[2"), 3);
+  EXPECT_EQ(rxvt.Decode(partial, false).consumed, 0u);  // may still become Shift-F1
+}
+
+TEST(TerminfoKeys, ReadsTheDescriptionOfTheTerminal) {
+  std::vector<TerminalKey> keys = TerminfoKeys("xterm");
+  if (keys.empty()) GTEST_SKIP() << "no terminfo description of xterm on this machine";
+  KeyDecoder xterm(keys);
+  EXPECT_EQ(KeyOf(xterm, "\x1bOP"), 0x3B00);      // F1
+  EXPECT_EQ(KeyOf(xterm, "\x1b[1;2P"), 0x5400);   // Shift-F1
+  EXPECT_EQ(KeyOf(xterm, "\x1b[24;5~"), 0x8A00);  // Ctrl-F12
+  EXPECT_EQ(KeyOf(xterm, "\x1b[3~"), 0x53E0);     // Delete
+  EXPECT_TRUE(TerminfoKeys("no-such-terminal").empty());
+  EXPECT_TRUE(TerminfoKeys("").empty());
 }
 
 }  // namespace
