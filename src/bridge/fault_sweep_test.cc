@@ -121,7 +121,9 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
         std::string before = printed.substr(0, printed.size() - trap.size());
         EXPECT_EQ(printed.substr(before.size()), trap);
         EXPECT_EQ(cleanPrinted.substr(0, before.size()), before);  // nothing of the phase after
-        EXPECT_EQ(run.machine.dos.CallsOf(Op::kRead).back().path, "<stdin>");  // one key wait
+        int keyWaits = 0;
+        for (const Call& read : run.machine.dos.CallsOf(Op::kRead)) keyWaits += read.path == "<stdin>";
+        EXPECT_EQ(keyWaits, 1);  // one wait for a key, neither skipped nor doubled
         std::string batch = run.Batch();
         if (batchWritten) {
           EXPECT_TRUE(batch == "" || batch == cleanBatch) << batch;  // never half-written
