@@ -1,7 +1,11 @@
 // The built program run as a BBS runs a door: a real directory tree,
 // standard output to a file, no terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "program_run.h"
 #include "scratch_dir.h"
@@ -42,6 +46,42 @@ TEST(Program, WithoutAConfigurationShowsTheBannerAndTheConfigTrap) {
   ProgramResult result = tree.Run({}, "");
   EXPECT_EQ(result.output, BannerBytes() + kConfigTrapLines);
   EXPECT_EQ(result.status, 1);  // ended at the wait: standard input was used up
+}
+
+TEST(Program, TerminationWhileWaitingOnAPipeEndsWithStatusOne) {
+  Tree tree;
+  int input[2];
+  int output[2];
+  ASSERT_EQ(pipe(input), 0);  // standard input that never brings a byte
+  ASSERT_EQ(pipe(output), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], 0);
+    dup2(output[1], 1);
+    close(input[1]);
+    close(output[0]);
+    if (chdir(tree.dir.path().c_str()) != 0) _exit(126);
+    execl(DOORHOP_BINARY, DOORHOP_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  // Read until the configuration's failure path has printed its lines: the
+  // program then waits for a key.
+  std::string printed;
+  char chunk[512];
+  while (printed.find("Please read the DOCS\r\n") == std::string::npos) {
+    ssize_t n = read(output[0], chunk, sizeof chunk);
+    ASSERT_GT(n, 0) << printed;
+    printed.append(chunk, static_cast<std::size_t>(n));
+  }
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(input[1]);
+  close(output[0]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST(Program, RemoteCallerInTheTable) {

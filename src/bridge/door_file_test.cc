@@ -19,24 +19,20 @@ TEST(DoorFile, ItemsTwoFiveAndTenReachTheNoticeAndTheCommandAsWritten) {
   EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B014400 /S38400N /O /H /V0012\r\n");
 }
 
-TEST(DoorFile, LineEndsOfRealDoorFilesAllWork) {
-  struct Case {
-    const char* name;
-    std::string door;
-  } cases[] = {
-      {"LF only: the lines run into one item", "COM1:\n38400\n8\n1\n38400\nY\nN\nY\nY\nAnn\n"},
-      {"mixed CR LF and LF", "COM1:\r\n38400\r\n8\r\n1\n38400\r\nY\r\nN\nY\r\nY\r\nAnn\r\n"},
-  };
-  // A door file with LF line ends is one long item: too few items.
+TEST(DoorFile, LinesEndedByLfAloneRunIntoTheNextOne) {
+  // A whole door file with LF line ends is one long item: too few items.
   BridgeRun lf;
   lf.Config("N", "N");
-  lf.Door(cases[0].door);
+  lf.Door("COM1:\n38400\n8\n1\n38400\nY\nN\nY\nY\nAnn\n");
   EXPECT_EQ(lf.Run().status, 1);
   EXPECT_EQ(lf.Printed(), kDoorTrapLines);
-  // Lines ended by LF alone join the line after them.
+
+  // Mixed line ends, as a hand-edited file has them: line 4 runs into line
+  // 5 and line 7 into line 8, so item 5 is what line 6 says.
   BridgeRun mixed;
   mixed.Config("N", "N");
-  mixed.Door(cases[1].door + CrLfLines({"x", "x", "x", "x", "x", "x", "x"}));
+  mixed.Door("COM1:\r\n38400\r\n8\r\n1\n38400\r\nY\r\nN\nY\r\nY\r\nAnn\r\n" +
+             CrLfLines({"x", "x", "x", "x", "x", "x", "x"}));
   EXPECT_EQ(mixed.Run().status, 0);
   EXPECT_EQ(mixed.Batch(), "@echo off\r\nBBS.COM /B38400 /SY /O /H\r\n");
 }

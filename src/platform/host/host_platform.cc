@@ -26,6 +26,7 @@ struct HostMachine {
     // short or failed write instead of ending the program.
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
+    EndOnHangUpOrTermination();
   }
 
   HostTerminal terminal;

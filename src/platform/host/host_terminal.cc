@@ -74,11 +74,14 @@ bool HostTerminal::Open() {
   saved.outFd = terminalOut;
   saved.inFd = terminalIn;
   if (terminalIn >= 0 && tcgetattr(terminalIn, &saved.modes) == 0) saved.haveModes = true;
+  return true;
+}
+
+void EndOnHangUpOrTermination() {
   struct sigaction action {};
   action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGHUP, SIGTERM, SIGQUIT}) sigaction(signal, &action, nullptr);
-  return true;
 }
 
 bool HostTerminal::Available() { return Open(); }

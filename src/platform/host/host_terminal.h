@@ -68,6 +68,10 @@ class HostTerminal {
   bool raw = false;
 };
 
+/// A hang-up, termination or quit signal ends the program with status 1,
+/// as a failure does, with the terminal set back first.
+void EndOnHangUpOrTermination();
+
 }  // namespace doorhop::platform::host
 
 #endif  // DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
