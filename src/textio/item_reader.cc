@@ -104,32 +104,7 @@ std::string ItemReader::ReadItem() {
     b = ReadByte();
   } while (b == ' ');
   if (b == kEnd) program.Fail("input past end of " + path);
-  if (b == '"') return ReadQuoted();
-
-  // Most items, with the comma or CR that ends them, lie within the buffer
-  // and hold no LF or NUL: they are taken from it as they stand.
-  const std::uint8_t* start = buffer + position - 1;
-  const std::uint8_t* end = start;
-  while (!kUnquotedStops[*end]) ++end;  // the NUL after the data stops it too
-  if (*end == ',' || *end == '\r') {
-    std::string_view value = ValueIn(std::string_view(reinterpret_cast<const char*>(start),
-                                                      static_cast<std::size_t>(end - start)));
-    position = static_cast<std::size_t>(end - buffer) + 1;
-    if (*end == '\r') {
-      if (position == count) {
-        // The LF may be in the next block, which the buffer must be free for.
-        std::string item(value);
-        ConsumeLineEndAfterCr();
-        return item;
-      }
-      if (buffer[position] == '\n') ++position;
-    }
-    // Built from byte pointers, the string copies the few bytes of a
-    // typical item in a loop rather than through a call of memcpy.
-    const auto* first = reinterpret_cast<const std::uint8_t*>(value.data());
-    return std::string(first, first + value.size());
-  }
-  return ReadUnquoted(b);
+  return b == '"' ? ReadQuoted() : ReadUnquoted(b);
 }
 
 std::string ItemReader::ReadQuoted() {
@@ -154,7 +129,32 @@ std::string ItemReader::ReadQuoted() {
   return item;
 }
 
+// Most items, with the comma or CR that ends them, lie within the buffer
+// and hold no LF or NUL: they are taken from it as they stand.
 std::string ItemReader::ReadUnquoted(int b) {
+  const std::uint8_t* start = buffer + position - 1;
+  const std::uint8_t* end = start;
+  while (!kUnquotedStops[*end]) ++end;  // the NUL after the data stops it too
+  if (*end != ',' && *end != '\r') return ReadUnquotedAcrossBlocks(b);
+  std::string_view value = ValueIn(std::string_view(reinterpret_cast<const char*>(start),
+                                                    static_cast<std::size_t>(end - start)));
+  position = static_cast<std::size_t>(end - buffer) + 1;
+  if (*end == '\r') {
+    if (position == count) {
+      // The LF may be in the next block, which the buffer must be free for.
+      std::string item(value);
+      ConsumeLineEndAfterCr();
+      return item;
+    }
+    if (buffer[position] == '\n') ++position;
+  }
+  // Built from byte pointers, the string copies the few bytes of a typical
+  // item in a loop rather than through a call of memcpy.
+  const auto* first = reinterpret_cast<const std::uint8_t*>(value.data());
+  return std::string(first, first + value.size());
+}
+
+std::string ItemReader::ReadUnquotedAcrossBlocks(int b) {
   std::string item;
   std::size_t gathered = 0;
   for (;;) {

@@ -72,7 +72,10 @@ class ItemReader final : public OpenFile {
   void GatherRun(std::string& item, std::size_t& gathered, const bool* stops);
   void ConsumeLineEndAfterCr();
   std::string ReadQuoted();
+  // An unquoted item whose first byte, `first`, was just read; most lie
+  // within the buffer, the rest are gathered byte by byte across blocks.
   std::string ReadUnquoted(int first);
+  std::string ReadUnquotedAcrossBlocks(int first);
 
   Program& program;
   platform::Handle handle = -1;
