@@ -50,11 +50,6 @@ class Console {
   /// ends the program at once (status kFailure), closing open files.
   std::uint8_t WaitKey();
 
-  bool outputRedirected() const { return isOutputRedirected; }
-  bool inputRedirected() const { return isInputRedirected; }
-  int width() const { return W; }
-  int height() const { return H; }
-
  private:
   int CurrentColumn() const { return isOutputRedirected ? redirectColumn : column; }
   void EmitLineEnd() { EmitBytes("\r"); }

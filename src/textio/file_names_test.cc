@@ -76,6 +76,15 @@ TEST(CompletePath, CompletesAndChecksAsDosDoes) {
   EXPECT_TRUE(machine.dos.CallsOf(sim::Op::kOpen).empty());
 }
 
+TEST(CompletePath, APathWithoutADriveTakesTheCurrentDrive) {
+  sim::SimMachine machine;
+  machine.dos.SetCurrentDirectory('D', "DOORS");
+  machine.dos.SetCurrentDrive('D');
+  EXPECT_EQ(Complete(machine, "door.sys"), "D:\\DOORS\\DOOR.SYS");
+  EXPECT_EQ(Complete(machine, "\\wwiv.bat"), "D:\\WWIV.BAT");
+  EXPECT_EQ(Complete(machine, "c:x"), "C:\\X");
+}
+
 TEST(CompletePath, LimitsTheCompletedPathTo129Bytes) {
   sim::SimMachine machine;
   // "C:\" and fifteen components of "ABCDEFGH\" make 3 + 135; trim to the edge.

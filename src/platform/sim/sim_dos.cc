@@ -156,9 +156,6 @@ Status SimDos::Locate(std::string_view path, std::string_view context,
   if (drives.count(parsed->drive) == 0) {
     return Status::Refused(Refusal::kInvalidDrive, context);
   }
-  if (notReadyDrives.count(parsed->drive) != 0) {
-    return Status::Refused(Refusal::kDriveNotReady, context);
-  }
   for (std::size_t i = 1; i < parsed->components.size(); ++i) {
     if (directories.count(KeyOf(*parsed, i)) == 0) {
       return Status::Refused(Refusal::kPathNotFound, context);
@@ -364,7 +361,6 @@ Status SimDos::CurrentDirectory(char drive, std::string* directory) {
     return Refuse(call, fault->refusal.value_or(Refusal::kDriveNotReady), context);
   }
   if (drives.count(drive) == 0) return Refuse(call, Refusal::kInvalidDrive, context);
-  if (notReadyDrives.count(drive) != 0) return Refuse(call, Refusal::kDriveNotReady, context);
   *directory = currentDirectories[drive];
   return Status::Ok();
 }

@@ -72,8 +72,6 @@ class SimDos final : public platform::Dos {
   void SetCurrentDrive(char drive) { currentDrive = drive; }
   /// `directory` without drive and leading backslash ("" is the root).
   void SetCurrentDirectory(char drive, std::string_view directory);
-  /// A drive whose current directory cannot be read (a drive not ready).
-  void SetDriveNotReady(char drive) { notReadyDrives.insert(drive); }
 
   /// Standard input: the console (keys come from the keyboard), or
   /// redirected from these bytes.
@@ -99,7 +97,6 @@ class SimDos final : public platform::Dos {
   const std::vector<std::string>& Violations() const { return violations; }
   int OpenFileCount() const { return static_cast<int>(open.size()); }
   std::optional<int> ExitStatus() const { return exitStatus; }
-  const std::vector<Fault>& Faults() const { return faults; }
 
   // platform::Dos
   Status Open(std::string_view path, platform::Access access, Handle* handle) override;
@@ -149,7 +146,6 @@ class SimDos final : public platform::Dos {
   std::set<std::string> directories;  // keys of directories below the roots
   std::map<std::string, SimFile> files;
   std::map<char, std::string> currentDirectories;
-  std::set<char> notReadyDrives;
   char currentDrive = 'C';
 
   bool inputRedirected = true;
