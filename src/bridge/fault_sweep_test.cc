@@ -140,3 +140,50 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
 
 }  // namespace
 }  // namespace doorhop::bridge
+
+namespace doorhop::bridge {
+namespace {
+
+// A read that fails leaves its file open for the end of the failure path;
+// when that file's closing fails too, the failure is reported once, as an
+// unguarded one, and no second path starts.
+TEST(FaultSweep, ClosingThatFailsAtTheEndOfAPathIsReportedOnce) {
+  const Scenario scenarios[] = {
+      {"local", true, false, true, false},
+      {"remote found", false, true, true, true},
+  };
+  int runs = 0;
+  for (const Scenario& scenario : scenarios) {
+    SCOPED_TRACE(scenario.name);
+    BridgeRun clean;
+    Arrange(clean, scenario);
+    ASSERT_EQ(clean.Run().status, 0);
+    std::map<std::pair<Op, std::string>, int> seen;
+    bool doorReached = false;
+    for (const Call& call : clean.machine.dos.Calls()) {
+      int nth = ++seen[{call.op, call.path}];
+      if (call.path == kDoorPath) doorReached = true;
+      if (call.op != Op::kRead || call.path == "<stdin>") continue;
+      SCOPED_TRACE("read #" + std::to_string(nth) + " of " + call.path);
+      BridgeRun run;
+      Arrange(run, scenario);
+      run.machine.dos.AddFault({.op = Op::kRead, .nth = nth, .refusal = Refusal::kReadFault,
+                                .path = call.path});
+      int closes = seen[{Op::kClose, call.path}];
+      run.machine.dos.AddFault({.op = Op::kClose, .nth = closes + 1, .persistent = true,
+                                .refusal = Refusal::kDriveNotReady, .path = call.path});
+      EXPECT_EQ(run.Run().status, 1);
+      std::string report = "\r\ndoorhop: close " + call.path + ": drive not ready\r\n";
+      std::string expected = std::string(doorReached ? kDoorTrapLines : kConfigTrapLines) + report;
+      std::string printed = run.Printed();
+      ASSERT_GE(printed.size(), expected.size());
+      EXPECT_EQ(printed.substr(printed.size() - expected.size()), expected);
+      EXPECT_EQ(run.machine.dos.OpenFileCount(), 0);
+      ++runs;
+    }
+  }
+  EXPECT_GE(runs, 4);
+}
+
+}  // namespace
+}  // namespace doorhop::bridge
