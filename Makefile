@@ -6,6 +6,9 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SMOKE_SECONDS ?= 10
 FUZZ_SECONDS ?= 300
+# The short runs of make test start from a fixed seed, so that they are the
+# same every time; make fuzz takes a new seed each time.
+FUZZ_SEED ?= 1
 CTEST = ctest --output-on-failure -j $(JOBS)
 
 .PHONY: all build demo test test-sanitize test-fuzz fuzz bench clean
@@ -35,7 +38,7 @@ HAVE_FUZZER = $(shell printf 'extern "C" int LLVMFuzzerTestOneInput(const char*,
 test-fuzz:
 ifeq ($(HAVE_FUZZER),yes)
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DDOORHOP_FUZZ=ON -DDOORHOP_FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+	  -DDOORHOP_FUZZ=ON -DDOORHOP_FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) -DDOORHOP_FUZZ_SEED=$(FUZZ_SEED)
 	cmake --build build-fuzz -j $(JOBS)
 	cd build-fuzz && $(CTEST)
 else
@@ -43,7 +46,7 @@ else
 endif
 
 fuzz:
-	$(MAKE) test-fuzz FUZZ_SMOKE_SECONDS=$(FUZZ_SECONDS)
+	$(MAKE) test-fuzz FUZZ_SMOKE_SECONDS=$(FUZZ_SECONDS) FUZZ_SEED=0
 
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDOORHOP_BENCH=ON -DBUILD_TESTING=OFF
