@@ -422,12 +422,12 @@ HostSettings HostSettingsFromEnvironment() {
     std::string_view directory = entry.substr(kPrefix.size() + 2);
     if (!directory.empty()) settings.drives[letter] = std::string(directory);
   }
-  std::string working = RealPath(".");
   if (settings.drives.empty()) {
-    settings.drives['C'] = working.empty() ? "." : working;
+    settings.drives['C'] = ".";  // the host's services resolve it once
     settings.currentDrive = 'C';
     return settings;
   }
+  std::string working = RealPath(".");
   settings.currentDrive = settings.drives.begin()->first;
   std::size_t deepest = 0;
   for (const auto& [letter, directory] : settings.drives) {
