@@ -152,10 +152,13 @@ void Console::EmitToDisplay(std::string_view bytes) {
         Bell();
         break;
       case 0x09: {
+        // Blanks up to the next tab stop. A display narrower than eight
+        // columns has no stop after its first column: there the tab ends
+        // with its row, or it would never end.
         static constexpr std::uint8_t kBlank = ' ';
         do {
           PutGlyphs(&kBlank, 1);
-        } while ((column - 1) % 8 != 0);
+        } while ((column - 1) % 8 != 0 && !(W < 8 && column == W + 1));
         break;
       }
       case 0x0A:

@@ -170,6 +170,19 @@ TEST(Console, ControlBytesActOnTheDisplay) {
   }
 }
 
+// A tab on a display narrower than a tab stop once never came to an end.
+TEST(Console, TabOnADisplayNarrowerThanEightColumnsEndsWithItsRow) {
+  ConsoleOnSim sim(false, 5, 4);
+  sim.console->Print("ab\tc", PrintEnding::SameLine);
+  EXPECT_EQ(sim.Row(0), "ab");
+  EXPECT_EQ(sim.Row(1), "c");
+  // A tab across a row's end on a wide display goes on to the stop on the
+  // next row.
+  ConsoleOnSim wide(false, 100, 25, {0, 97});
+  wide.console->Print("\t" "x", PrintEnding::SameLine);
+  EXPECT_EQ(wide.machine.display.At(1, 8).glyph, 'x');
+}
+
 TEST(Console, CursorMovesAtTheEdgesOfTheTextArea) {
   // One byte per Print, so that the fit check never adds a line end.
   auto print = [](ConsoleOnSim& sim, std::string_view bytes) {
