@@ -68,6 +68,29 @@ std::vector<Fault> FaultsFor(const Call& call) {
   }
 }
 
+// A call of a clean run, and where it stands in the run.
+struct SweptCall {
+  Call call;
+  int nth = 0;               // its number among the calls of its kind on its path
+  int closesBefore = 0;      // closings of its path before it
+  bool doorReached = false;  // the door file was touched by now: the DoorTrap is in force
+  bool batchWritten = false; // WWIV.BAT was written to by now, by this call or before
+};
+
+std::vector<SweptCall> Sweep(const std::vector<Call>& calls) {
+  std::vector<SweptCall> swept;
+  std::map<std::pair<Op, std::string>, int> seen;
+  bool doorReached = false;
+  bool batchWritten = false;
+  for (const Call& call : calls) {
+    int nth = ++seen[{call.op, call.path}];
+    doorReached = doorReached || call.path == kDoorPath;
+    batchWritten = batchWritten || (call.op == Op::kWrite && call.path == kBatchPath);
+    swept.push_back({call, nth, seen[{Op::kClose, call.path}], doorReached, batchWritten});
+  }
+  return swept;
+}
+
 TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
   const Scenario scenarios[] = {
       {"local, flags on, batch file there", true, false, true, true},
@@ -85,15 +108,9 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
     ASSERT_EQ(clean.Run().status, 0);
     const std::string cleanPrinted = clean.Printed();
     const std::string cleanBatch = clean.Batch();
-    const std::vector<Call> calls = clean.machine.dos.Calls();
-
-    std::map<std::pair<Op, std::string>, int> seen;
-    bool doorReached = false;
-    bool batchWritten = false;
-    for (const Call& call : calls) {
-      int nth = ++seen[{call.op, call.path}];
-      if (call.path == kDoorPath) doorReached = true;
-      if (call.op == Op::kWrite && call.path == kBatchPath) batchWritten = true;
+    for (const SweptCall& swept : Sweep(clean.machine.dos.Calls())) {
+      const Call& call = swept.call;
+      const int nth = swept.nth;
       if (call.path == "<stdout>") continue;  // refused console writes are ignored by design
       for (Fault fault : FaultsFor(call)) {
         fault.nth = nth;
@@ -116,7 +133,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
           continue;
         }
         ASSERT_EQ(end.status, 1);
-        std::string trap = doorReached ? kDoorTrapLines : kConfigTrapLines;
+        std::string trap = swept.doorReached ? kDoorTrapLines : kConfigTrapLines;
         ASSERT_GE(printed.size(), trap.size());
         std::string before = printed.substr(0, printed.size() - trap.size());
         EXPECT_EQ(printed.substr(before.size()), trap);
@@ -125,7 +142,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
         for (const Call& read : run.machine.dos.CallsOf(Op::kRead)) keyWaits += read.path == "<stdin>";
         EXPECT_EQ(keyWaits, 1);  // one wait for a key, neither skipped nor doubled
         std::string batch = run.Batch();
-        if (batchWritten) {
+        if (swept.batchWritten) {
           EXPECT_TRUE(batch == "" || batch == cleanBatch) << batch;  // never half-written
         } else if (scenario.batchExists) {
           EXPECT_EQ(batch, kOldBatch);
@@ -137,12 +154,6 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
   }
   EXPECT_GT(faultsFired, 100);
 }
-
-}  // namespace
-}  // namespace doorhop::bridge
-
-namespace doorhop::bridge {
-namespace {
 
 // A read that fails leaves its file open for the end of the failure path;
 // when that file's closing fails too, the failure is reported once, as an
@@ -158,23 +169,21 @@ TEST(FaultSweep, ClosingThatFailsAtTheEndOfAPathIsReportedOnce) {
     BridgeRun clean;
     Arrange(clean, scenario);
     ASSERT_EQ(clean.Run().status, 0);
-    std::map<std::pair<Op, std::string>, int> seen;
-    bool doorReached = false;
-    for (const Call& call : clean.machine.dos.Calls()) {
-      int nth = ++seen[{call.op, call.path}];
-      if (call.path == kDoorPath) doorReached = true;
+    for (const SweptCall& swept : Sweep(clean.machine.dos.Calls())) {
+      const Call& call = swept.call;
       if (call.op != Op::kRead || call.path == "<stdin>") continue;
-      SCOPED_TRACE("read #" + std::to_string(nth) + " of " + call.path);
+      SCOPED_TRACE("read #" + std::to_string(swept.nth) + " of " + call.path);
       BridgeRun run;
       Arrange(run, scenario);
-      run.machine.dos.AddFault({.op = Op::kRead, .nth = nth, .refusal = Refusal::kReadFault,
+      run.machine.dos.AddFault({.op = Op::kRead, .nth = swept.nth,
+                                .refusal = Refusal::kReadFault, .path = call.path});
+      run.machine.dos.AddFault({.op = Op::kClose, .nth = swept.closesBefore + 1,
+                                .persistent = true, .refusal = Refusal::kDriveNotReady,
                                 .path = call.path});
-      int closes = seen[{Op::kClose, call.path}];
-      run.machine.dos.AddFault({.op = Op::kClose, .nth = closes + 1, .persistent = true,
-                                .refusal = Refusal::kDriveNotReady, .path = call.path});
       EXPECT_EQ(run.Run().status, 1);
       std::string report = "\r\ndoorhop: close " + call.path + ": drive not ready\r\n";
-      std::string expected = std::string(doorReached ? kDoorTrapLines : kConfigTrapLines) + report;
+      std::string expected =
+          std::string(swept.doorReached ? kDoorTrapLines : kConfigTrapLines) + report;
       std::string printed = run.Printed();
       ASSERT_GE(printed.size(), expected.size());
       EXPECT_EQ(printed.substr(printed.size() - expected.size()), expected);
