@@ -76,9 +76,8 @@ bool ItemReader::Refill() {
 
 void ItemReader::GatherRun(std::string& item, std::size_t& gathered, const bool* stops) {
   const std::uint8_t* start = buffer + position;
-  const std::uint8_t* stop = buffer + count;
   const std::uint8_t* end = start;
-  while (end != stop && !stops[*end]) ++end;
+  while (!stops[*end]) ++end;  // the NUL after the data stops it too
   std::size_t run = static_cast<std::size_t>(end - start);
   if (run == 0) return;
   if (gathered + run >= kItemLimit) {
@@ -181,6 +180,5 @@ std::string ItemReader::ReadUnquotedAcrossBlocks(int b) {
 
   return std::string(ValueIn(item));
 }
-
 
 }  // namespace doorhop::textio
