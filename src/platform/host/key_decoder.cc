@@ -25,15 +25,9 @@ Modifiers ModifiersOf(int parameter) {
   return Modifiers{(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
 }
 
-// Function key 1 to 12; the BIOS looks at Alt first, then Ctrl, then Shift.
 std::optional<KeyWord> FunctionKey(int n, Modifiers m) {
   if (n < 1 || n > 12) return std::nullopt;
-  if (n <= 10) {
-    int base = m.alt ? 0x68 : m.ctrl ? 0x5E : m.shift ? 0x54 : 0x3B;
-    return Word(static_cast<std::uint8_t>(base + n - 1));
-  }
-  int base = m.alt ? 0x8B : m.ctrl ? 0x89 : m.shift ? 0x87 : 0x85;
-  return Word(static_cast<std::uint8_t>(base + n - 11));
+  return FunctionKeyWord(n, m.shift, m.ctrl, m.alt);
 }
 
 // A cursor or editing key of the enhanced keyboard's own block (character
@@ -163,6 +157,15 @@ DecodedKey DecodeCsi(std::span<const std::uint8_t> bytes, bool complete) {
 }
 
 }  // namespace
+
+KeyWord FunctionKeyWord(int n, bool shift, bool ctrl, bool alt) {
+  if (n <= 10) {
+    int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
+    return Word(static_cast<std::uint8_t>(base + n - 1));
+  }
+  int base = alt ? 0x8B : ctrl ? 0x89 : shift ? 0x87 : 0x85;
+  return Word(static_cast<std::uint8_t>(base + n - 11));
+}
 
 DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete) {
   std::uint8_t first = bytes[0];

@@ -32,6 +32,10 @@ struct DecodedKey {
 /// is: a lone ESC is the Esc key and a cut-off sequence is dropped.
 DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete);
 
+/// The PC's key word for function key `n`, 1 to 12, alone or with a
+/// modifier; the BIOS looks at Alt first, then Ctrl, then Shift.
+KeyWord FunctionKeyWord(int n, bool shift, bool ctrl, bool alt);
+
 /// A key as the terminal's own description (terminfo) says it is sent.
 struct TerminalKey {
   std::string sequence;

@@ -1,7 +1,5 @@
 #include "platform/host/terminfo_keys.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 // Last: the terminfo header defines many short macros.
@@ -27,10 +25,6 @@ constexpr Capability kCapabilities[] = {
     {"kNXT5", 0x76E0}, {"kUP5", 0x8DE0},  {"kDN5", 0x91E0},
 };
 
-KeyWord FunctionKey(int base, int n) {
-  return static_cast<KeyWord>((n <= 10 ? base + n - 1 : 0) << 8);
-}
-
 }  // namespace
 
 std::vector<TerminalKey> TerminfoKeys(const std::string& terminalName) {
@@ -45,20 +39,16 @@ std::vector<TerminalKey> TerminfoKeys(const std::string& terminalName) {
     keys.push_back({sequence, key});
   };
   for (const Capability& capability : kCapabilities) add(capability.name, capability.key);
-  // F1 to F10 alone (3Bh), with Shift (54h), Ctrl (5Eh) and Alt (68h);
-  // F11 and F12 at 85h, 87h, 89h and 8Bh.
   const struct {
-    int first;  // the kf number of F1 in this group
-    int base;   // the scan code of F1 in this group
-    int high;   // the scan code of F11 in this group
-  } groups[] = {{1, 0x3B, 0x85}, {13, 0x54, 0x87}, {25, 0x5E, 0x89}, {49, 0x68, 0x8B}};
+    int first;  // the kf number of F1 with these modifiers
+    bool shift, ctrl, alt;
+  } groups[] = {{1, false, false, false}, {13, true, false, false},
+                {25, false, true, false}, {49, false, false, true}};
   for (const auto& group : groups) {
     for (int n = 1; n <= 12; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "kf%d", group.first + n - 1);
-      KeyWord key = n <= 10 ? FunctionKey(group.base, n)
-                            : static_cast<KeyWord>((group.high + n - 11) << 8);
-      add(name, key);
+      add(name, FunctionKeyWord(n, group.shift, group.ctrl, group.alt));
     }
   }
   del_curterm(cur_term);
