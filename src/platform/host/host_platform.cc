@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/host/host_display.h"
+#include "platform/host/ending_signals.h"
 #include "platform/host/host_dos.h"
 #include "platform/host/host_keyboard.h"
 #include "platform/host/host_terminal.h"
@@ -26,7 +27,7 @@ struct HostMachine {
     // short or failed write instead of ending the program.
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
-    EndOnHangUpOrTermination();
+    EndOnSignals(RestoreTerminalFromSignal);
   }
 
   HostTerminal terminal;

@@ -28,20 +28,6 @@ struct SavedTerminal {
 };
 SavedTerminal saved;
 
-void RestoreFromSaved() {
-  if (saved.outFd >= 0 && saved.restoreLength > 0) {
-    (void)!::write(saved.outFd, saved.restoreText, saved.restoreLength);
-  }
-  if (saved.haveModes) tcsetattr(saved.inFd, TCSANOW, &saved.modes);
-}
-
-// A hang-up or termination ends the program as a failure, with the
-// terminal set back.
-void OnEndingSignal(int) {
-  RestoreFromSaved();
-  _exit(1);
-}
-
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -77,11 +63,11 @@ bool HostTerminal::Open() {
   return true;
 }
 
-void EndOnHangUpOrTermination() {
-  struct sigaction action {};
-  action.sa_handler = OnEndingSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGHUP, SIGTERM, SIGQUIT}) sigaction(signal, &action, nullptr);
+void RestoreTerminalFromSignal() {
+  if (saved.outFd >= 0 && saved.restoreLength > 0) {
+    (void)!::write(saved.outFd, saved.restoreText, saved.restoreLength);
+  }
+  if (saved.haveModes) tcsetattr(saved.inFd, TCSANOW, &saved.modes);
 }
 
 bool HostTerminal::Available() { return Open(); }

@@ -1,7 +1,6 @@
 // The terminal the program shows its display on and takes keys from, when
 // there is one: found once, opened when first needed, and set back to the
-// state it had at every end of the program, also on a hang-up or a
-// termination signal.
+// state it had at every end of the program, also on a signal that ends it.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
 #define DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
 
@@ -68,9 +67,11 @@ class HostTerminal {
   bool raw = false;
 };
 
-/// A hang-up, termination or quit signal ends the program with status 1,
-/// as a failure does, with the terminal set back first.
-void EndOnHangUpOrTermination();
+/// Sets the terminal back as Restore does, but with async-signal-safe calls
+/// only, for the signal handlers (platform/host/ending_signals.h): the
+/// restore text is sent and the input mode set back; output still collected
+/// is dropped.
+void RestoreTerminalFromSignal();
 
 }  // namespace doorhop::platform::host
 

@@ -1,0 +1,32 @@
+// How signals end the program on the host. A signal from outside that
+// would end it (a hang-up, a termination, a quit, the user, timer and
+// real-time signals, a processor-time limit) ends it as a failure does,
+// with status 1, after the terminal has been set back. A fault (a bad
+// memory access, an abort, an illegal instruction...) sets the terminal
+// back and then takes its usual course, so that it still shows as the crash
+// it is. While the ends from outside are held, such a signal waits and
+// takes effect when they are released.
+//
+// Not among them: the interrupt key (break checking, platform/dos.h), a
+// write to a closed pipe and a file-size limit (both come back as a failed
+// or short write), and the job-control stops.
+#ifndef DOORHOP_PLATFORM_HOST_ENDING_SIGNALS_H_
+#define DOORHOP_PLATFORM_HOST_ENDING_SIGNALS_H_
+
+namespace doorhop::platform::host {
+
+/// Sets the handlers up, once, at start. `restoreTerminal` sets the
+/// terminal back; it runs inside a signal handler, so it may make only
+/// async-signal-safe calls. The job-control signals SIGTTOU and SIGTTIN are
+/// blocked while it runs, so that it never stops the program, also when the
+/// program has been put in the background meanwhile.
+void EndOnSignals(void (*restoreTerminal)());
+
+/// Holds the signals from outside back; one that comes meanwhile takes
+/// effect at ReleaseOutsideEnds. Calls do not nest.
+void HoldOutsideEnds();
+void ReleaseOutsideEnds();
+
+}  // namespace doorhop::platform::host
+
+#endif  // DOORHOP_PLATFORM_HOST_ENDING_SIGNALS_H_
