@@ -51,10 +51,20 @@ class Dos {
   /// kFileNotFound, a missing directory on the way kPathNotFound, a drive
   /// that does not exist kInvalidDrive; writing to a read-only file or to a
   /// directory is kAccessDenied. On failure `*handle` is untouched.
+  ///
+  /// A disk file opened for writing is held by its handle alone until the
+  /// handle is closed: another opening of it for writing, or a Create of
+  /// it, by this or any other program, waits until then (on a host that
+  /// runs several nodes at once, a few seconds at most), and is refused as
+  /// kAccessDenied when the file stays held. Opening for reading never
+  /// waits.
   virtual Status Open(std::string_view path, Access access, Handle* handle) = 0;
 
   /// Creates a file with normal attributes, or cuts an existing one to
-  /// length 0, and opens it for reading and writing.
+  /// length 0, and opens it for reading and writing. A file that another
+  /// program creates at the same moment is cut and opened as an existing
+  /// one. The file is held as by Open for writing; the cut is made only
+  /// once it is held.
   virtual Status Create(std::string_view path, Handle* handle) = 0;
 
   /// Closes a handle. The handle is released even when the close is refused.
@@ -97,6 +107,15 @@ class Dos {
   /// not end the program.
   virtual bool BreakChecking() = 0;
   virtual void SetBreakChecking(bool on) = 0;
+
+  /// Holds back the ends of the program that can come from outside it at
+  /// any moment and that can wait (on a host: a hang-up, a termination and
+  /// the like) until ReleaseEnds; one that comes meanwhile takes effect
+  /// there. A file changed between the two is thus changed whole, or not
+  /// at all, as far as such an end goes. REQUIRES: Hold and Release
+  /// alternate, starting with Hold; not held when the program ends.
+  virtual void HoldEnds() = 0;
+  virtual void ReleaseEnds() = 0;
 
   /// Ends the program with `status`. The simulated machine throws instead, so
   /// that a test can watch the end (platform/sim/sim_machine.h).

@@ -1,41 +1,28 @@
 #include "platform/host/host_dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/dos_path.h"
+#include "platform/host/drive_walk.h"
+#include "platform/host/ending_signals.h"
+#include "platform/host/host_error.h"
 
 extern char** environ;
 
 namespace doorhop::platform::host {
 namespace {
-
-// The one place where a host error becomes a refusal; the message keeps
-// the host's own reason.
-Status HostError(int error, std::string_view context, Refusal fallback) {
-  Refusal refusal = fallback;
-  switch (error) {
-    case ENOENT: refusal = Refusal::kFileNotFound; break;
-    case ENOTDIR: refusal = Refusal::kPathNotFound; break;
-    case EACCES: case EPERM: case EISDIR: case ELOOP: case ETXTBSY: case EBUSY:
-      refusal = Refusal::kAccessDenied; break;
-    case EROFS: refusal = Refusal::kWriteProtected; break;
-    case EMFILE: case ENFILE: refusal = Refusal::kTooManyOpenFiles; break;
-    case ENXIO: case ENODEV: refusal = Refusal::kDeviceUnavailable; break;
-    case ENAMETOOLONG: refusal = Refusal::kPathNotFound; break;
-    default: break;
-  }
-  return Status::Refused(refusal, context, std::strerror(error));
-}
 
 bool IsWithin(const std::string& path, const std::string& root) {
   if (path == root) return true;
@@ -53,12 +40,8 @@ std::string RealPath(const std::string& path) {
 // Where a DOS path leads on the host.
 struct Target {
   DosDevice device = DosDevice::kNone;
-  bool isRoot = false;         // the path names a drive's root directory
-  std::string directory;       // the host directory the file is in
-  std::string hostPath;        // the existing host file, if `exists`
-  std::string dosName;         // the last component as written
-  bool exists = false;
-  struct stat info {};         // of the existing host file
+  bool isRoot = false;  // the path names a drive's root directory
+  WalkEnd end;          // otherwise: the entry, or where it would be
 };
 
 struct OpenEntry {
@@ -69,12 +52,64 @@ struct OpenEntry {
   bool consoleOutput = false;
 };
 
+// Only regular files are opened; one without any write permission is a
+// read-only file, also for root.
+Status CheckOpenable(const struct stat& info, Access access, std::string_view context) {
+  if (S_ISDIR(info.st_mode)) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
+  if (!S_ISREG(info.st_mode)) {
+    return Status::Refused(Refusal::kAccessDenied, context, "not a regular file");
+  }
+  if (access == Access::kWrite && (info.st_mode & 0222) == 0) {
+    return Status::Refused(Refusal::kAccessDenied, context, "read-only");
+  }
+  return Status::Ok();
+}
+
+// Opens the existing entry a walk ended at, never through a link, and
+// checks that it is (still) a regular file.
+Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_view context,
+                    UniqueFd* fd) {
+  Status status = CheckOpenable(end.info, access, context);
+  if (!status.ok()) return status;
+  // Non-blocking, so that something swapped in for the file meanwhile (a
+  // pipe) cannot hang the opening; a regular file ignores the flag.
+  fd->Reset(openat(end.directory.get(), end.name.c_str(),
+                   flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  if (!fd->valid()) return HostError(errno, context, Refusal::kAccessDenied);
+  struct stat info;
+  if (fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    fd->Reset();
+    return Status::Refused(Refusal::kAccessDenied, context, "not a regular file");
+  }
+  return Status::Ok();
+}
+
+// Holds a file for this handle alone (platform/dos.h): an exclusive flock,
+// which every run of the program respects, waited for a while.
+Status Hold(int fd, int waitMs, std::string_view context) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Status::Ok();
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      return HostError(errno, context, Refusal::kAccessDenied);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return Status::Refused(Refusal::kAccessDenied, context, "held by another program");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 class HostDos final : public Dos {
  public:
   HostDos(HostSettings settings, std::function<void()> beforeExit)
       : settings(std::move(settings)), beforeExit(std::move(beforeExit)) {
-    for (const auto& [drive, directory] : this->settings.drives) {
-      roots[drive] = RealPath(directory);
+    for (const auto& [letter, directory] : this->settings.drives) {
+      HostDrive& drive = drives[letter];
+      drive.realRoot = RealPath(directory);
+      if (!drive.realRoot.empty()) {
+        drive.root.Reset(::open(drive.realRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      }
     }
   }
 
@@ -87,44 +122,48 @@ class HostDos final : public Dos {
       return OpenDevice(target.device, access, path, context, handle);
     }
     if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
-    if (!target.exists) return Status::Refused(Refusal::kFileNotFound, context);
-    status = CheckOpenable(target.info, access, context);
+    if (!target.end.exists) return Status::Refused(Refusal::kFileNotFound, context);
+    UniqueFd fd;
+    status = OpenExisting(target.end, access == Access::kWrite ? O_WRONLY : O_RDONLY, access,
+                          context, &fd);
+    if (status.ok() && access == Access::kWrite) status = Hold(fd.get(), settings.holdWaitMs, context);
     if (!status.ok()) return status;
-    // Non-blocking, so that something swapped in for the file meanwhile (a
-    // pipe) cannot hang the opening; a regular file ignores the flag.
-    int flags = (access == Access::kWrite ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = ::open(target.hostPath.c_str(), flags);
-    if (fd < 0) return HostError(errno, context, Refusal::kAccessDenied);
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return Status::Refused(Refusal::kAccessDenied, context, "not a regular file");
-    }
-    *handle = Add(OpenEntry{fd, std::string(path)});
+    *handle = Add(OpenEntry{fd.Release(), std::string(path)});
     return Status::Ok();
   }
 
   Status Create(std::string_view path, Handle* handle) override {
     std::string context = "create " + std::string(path);
-    Target target;
-    Status status = Resolve(path, context, &target);
-    if (!status.ok()) return status;
-    if (target.device != DosDevice::kNone) {
-      return OpenDevice(target.device, Access::kWrite, path, context, handle);
-    }
-    if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
-    int fd;
-    if (target.exists) {
-      status = CheckOpenable(target.info, Access::kWrite, context);
+    // A file that another program creates between the look and the
+    // creation is taken as an existing one on the next round.
+    for (int round = 0;; ++round) {
+      Target target;
+      Status status = Resolve(path, context, &target);
       if (!status.ok()) return status;
-      fd = ::open(target.hostPath.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-    } else {
-      std::string created = target.directory + "/" + target.dosName;
-      fd = ::open(created.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+      if (target.device != DosDevice::kNone) {
+        return OpenDevice(target.device, Access::kWrite, path, context, handle);
+      }
+      if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
+      UniqueFd fd;
+      if (target.end.exists) {
+        status = OpenExisting(target.end, O_RDWR, Access::kWrite, context, &fd);
+        if (status.ok()) status = Hold(fd.get(), settings.holdWaitMs, context);
+        if (status.ok() && ftruncate(fd.get(), 0) != 0) {
+          status = HostError(errno, context, Refusal::kWriteFault);
+        }
+        if (!status.ok()) return status;
+      } else {
+        std::string name = UpperDosName(target.end.name);
+        fd.Reset(openat(target.end.directory.get(), name.c_str(),
+                        O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666));
+        if (!fd.valid() && errno == EEXIST && round < 3) continue;
+        if (!fd.valid()) return HostError(errno, context, Refusal::kAccessDenied);
+        status = Hold(fd.get(), settings.holdWaitMs, context);
+        if (!status.ok()) return status;
+      }
+      *handle = Add(OpenEntry{fd.Release(), std::string(path)});
+      return Status::Ok();
     }
-    if (fd < 0) return HostError(errno, context, Refusal::kAccessDenied);
-    *handle = Add(OpenEntry{fd, std::string(path)});
-    return Status::Ok();
   }
 
   Status Close(Handle handle) override {
@@ -228,9 +267,9 @@ class HostDos final : public Dos {
 
   Status CurrentDirectory(char drive, std::string* directory) override {
     std::string context = std::string("current directory of ") + drive + ":";
-    auto root = roots.find(drive);
-    if (root == roots.end()) return Status::Refused(Refusal::kInvalidDrive, context);
-    if (root->second.empty()) {
+    auto found = drives.find(drive);
+    if (found == drives.end()) return Status::Refused(Refusal::kInvalidDrive, context);
+    if (!found->second.root.valid()) {
       return Status::Refused(Refusal::kDriveNotReady, context, "its host directory is missing");
     }
     auto it = settings.currentDirectories.find(drive);
@@ -255,6 +294,9 @@ class HostDos final : public Dos {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
   }
+
+  void HoldEnds() override { HoldOutsideEnds(); }
+  void ReleaseEnds() override { ReleaseOutsideEnds(); }
 
   void Exit(int status) override {
     if (beforeExit) beforeExit();
@@ -282,19 +324,6 @@ class HostDos final : public Dos {
     return it == handles.end() ? -1 : it->second.fd;
   }
 
-  // Only regular files are opened; one without any write permission is a
-  // read-only file, also for root.
-  static Status CheckOpenable(const struct stat& info, Access access, std::string_view context) {
-    if (S_ISDIR(info.st_mode)) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
-    if (!S_ISREG(info.st_mode)) {
-      return Status::Refused(Refusal::kAccessDenied, context, "not a regular file");
-    }
-    if (access == Access::kWrite && (info.st_mode & 0222) == 0) {
-      return Status::Refused(Refusal::kAccessDenied, context, "read-only");
-    }
-    return Status::Ok();
-  }
-
   Status OpenDevice(DosDevice device, Access access, std::string_view path,
                     std::string_view context, Handle* handle) {
     OpenEntry entry;
@@ -316,87 +345,37 @@ class HostDos final : public Dos {
     return Status::Ok();
   }
 
-  // What a DOS name finds in a host directory.
-  struct Found {
-    enum { kNone, kOutside, kEntry } kind = kNone;
-    std::string hostPath;  // with a symbolic link followed
-    struct stat info;      // of what the path leads to
-  };
-
-  // The host entry in `directory` for a DOS name: the exact name when it
-  // exists, else the first, in byte order, of the names that match it apart
-  // from the case of a to z. A symbolic link is followed only when it ends
-  // inside the drive's `root`.
-  static Found Find(const std::string& directory, const std::string& dosName,
-                    const std::string& root) {
-    Found found;
-    std::string path = directory + "/" + dosName;
-    if (lstat(path.c_str(), &found.info) != 0) {
-      DIR* dir = opendir(directory.c_str());
-      if (dir == nullptr) return found;
-      std::string best;
-      while (dirent* entry = readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (SameDosName(name, dosName) && (best.empty() || name < best)) best = name;
-      }
-      closedir(dir);
-      if (best.empty()) return found;
-      path = directory + "/" + best;
-      if (lstat(path.c_str(), &found.info) != 0) return found;
-    }
-    if (S_ISLNK(found.info.st_mode)) {
-      path = RealPath(path);
-      if (path.empty() || !IsWithin(path, root)) {
-        found.kind = Found::kOutside;
-        return found;
-      }
-      if (stat(path.c_str(), &found.info) != 0) return found;
-    }
-    found.kind = Found::kEntry;
-    found.hostPath = std::move(path);
-    return found;
-  }
-
   Status Resolve(std::string_view path, std::string_view context, Target* target) {
     DosPath parsed;
     Status status = ParseDosPath(path, *this, context, &parsed);
     if (!status.ok()) return status;
-    auto root = roots.find(parsed.drive);
-    if (root == roots.end()) return Status::Refused(Refusal::kInvalidDrive, context);
-    if (root->second.empty()) {
+    auto drive = drives.find(parsed.drive);
+    if (drive == drives.end()) return Status::Refused(Refusal::kInvalidDrive, context);
+    if (!drive->second.root.valid()) {
       return Status::Refused(Refusal::kDriveNotReady, context, "its host directory is missing");
     }
-    std::string directory = root->second;
+    target->device = parsed.device;
     if (parsed.components.empty()) {
       target->isRoot = true;
       return Status::Ok();
     }
-    for (std::size_t i = 0; i + 1 < parsed.components.size(); ++i) {
-      Found found = Find(directory, parsed.components[i], root->second);
-      if (found.kind != Found::kEntry || !S_ISDIR(found.info.st_mode)) {
-        return Status::Refused(Refusal::kPathNotFound, context);
+    if (parsed.device != DosDevice::kNone) {
+      // A device is in every directory that exists.
+      parsed.components.pop_back();
+      if (parsed.components.empty()) return Status::Ok();
+      WalkEnd directory;
+      status = WalkDrivePath(drive->second, parsed.components, context, &directory);
+      if (status.ok() && (!directory.exists || !S_ISDIR(directory.info.st_mode))) {
+        status = Status::Refused(Refusal::kPathNotFound, context);
       }
-      directory = std::move(found.hostPath);
+      return status;
     }
-    target->device = parsed.device;
-    target->directory = directory;
-    target->dosName = parsed.components.back();
-    if (target->device != DosDevice::kNone) return Status::Ok();
-    Found found = Find(directory, target->dosName, root->second);
-    if (found.kind == Found::kOutside) {
-      return Status::Refused(Refusal::kAccessDenied, context, "a link out of the drive");
-    }
-    if (found.kind == Found::kEntry) {
-      target->exists = true;
-      target->hostPath = std::move(found.hostPath);
-      target->info = found.info;
-    }
-    return Status::Ok();
+    return WalkDrivePath(drive->second, parsed.components, context, &target->end);
   }
 
   HostSettings settings;
   std::function<void()> beforeExit;
-  std::map<char, std::string> roots;  // real host paths; empty when missing
+  std::map<char, HostDrive> drives;
   std::map<Handle, OpenEntry> handles;
   Handle nextHandle = 5;
 };

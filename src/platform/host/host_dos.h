@@ -2,7 +2,9 @@
 // DOORHOP_DRIVE_<LETTER>=<directory> maps a drive letter onto a directory;
 // with no such variable, drive C: is the working directory and the current
 // directory is C:\. DOS names reach host names that match them apart from
-// the case of a to z; nothing outside a mapped directory can be reached.
+// the case of a to z; nothing outside a mapped directory can be reached
+// (platform/host/drive_walk.h). A file held for writing is locked with
+// flock, which every run of the program on the machine respects.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_DOS_H_
 #define DOORHOP_PLATFORM_HOST_HOST_DOS_H_
 
@@ -23,6 +25,9 @@ struct HostSettings {
   std::map<char, std::string> currentDirectories;
   int standardInputFd = 0;
   int standardOutputFd = 1;
+  /// How long an opening for writing waits for a file that another program
+  /// holds (platform/dos.h, Dos::Open).
+  int holdWaitMs = 5000;
 };
 
 /// The settings that the environment gives: the DOORHOP_DRIVE_ variables

@@ -1,13 +1,18 @@
 #include "platform/host/host_dos.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "scratch_dir.h"
 
@@ -38,15 +43,82 @@ TEST(HostDos, NothingOutsideTheDriveCanBeReached) {
   ASSERT_EQ(symlink(outside.At("secret.txt").c_str(), drive.At("bbs/secret.txt").c_str()), 0);
   drive.WriteFile("bbs/real.txt", "inside");
   ASSERT_EQ(symlink(drive.At("bbs/real.txt").c_str(), drive.At("bbs/alias.txt").c_str()), 0);
+  // Links that climb out, go round in circles or lead nowhere.
+  std::string up = "../../" + outside.path().substr(outside.path().rfind('/') + 1);
+  ASSERT_EQ(symlink(up.c_str(), drive.At("bbs/up").c_str()), 0);
+  ASSERT_EQ(symlink("loop2", drive.At("bbs/loop1").c_str()), 0);
+  ASSERT_EQ(symlink("loop1", drive.At("bbs/loop2").c_str()), 0);
+  ASSERT_EQ(symlink("nothing.txt", drive.At("bbs/dangling.txt").c_str()), 0);
+  // Links that stay inside: relative, through "..", and absolute.
+  drive.WriteFile("data/real.txt", "inside");
+  ASSERT_EQ(symlink("../data", drive.At("bbs/data").c_str()), 0);
+  ASSERT_EQ(symlink(drive.At("data/real.txt").c_str(), drive.At("bbs/absolute.txt").c_str()), 0);
   auto dos = DriveC(drive);
-  EXPECT_FALSE(OpenAndClose(*dos, "C:\\BBS\\OUT\\SECRET.TXT", Access::kRead).ok());
-  EXPECT_FALSE(OpenAndClose(*dos, "C:\\BBS\\SECRET.TXT", Access::kRead).ok());
-  EXPECT_FALSE(OpenAndClose(*dos, "C:\\..\\SECRET.TXT", Access::kRead).ok());
+  for (const char* path : {"C:\\BBS\\OUT\\SECRET.TXT", "C:\\BBS\\SECRET.TXT", "C:\\..\\SECRET.TXT",
+                           "C:\\BBS\\UP\\SECRET.TXT", "C:\\BBS\\LOOP1", "C:\\BBS\\DANGLING.TXT"}) {
+    EXPECT_FALSE(OpenAndClose(*dos, path, Access::kRead).ok()) << path;
+  }
   Handle handle;
   EXPECT_FALSE(dos->Create("C:\\BBS\\OUT\\NEW.TXT", &handle).ok());
+  EXPECT_FALSE(dos->Create("C:\\BBS\\DANGLING.TXT", &handle).ok());
   EXPECT_FALSE(outside.Exists("NEW.TXT"));
-  // A link that stays inside the drive is followed.
-  EXPECT_TRUE(OpenAndClose(*dos, "C:\\BBS\\ALIAS.TXT", Access::kRead).ok());
+  EXPECT_FALSE(drive.Exists("bbs/nothing.txt"));
+  for (const char* path : {"C:\\BBS\\ALIAS.TXT", "C:\\BBS\\DATA\\REAL.TXT", "C:\\BBS\\ABSOLUTE.TXT"}) {
+    EXPECT_TRUE(OpenAndClose(*dos, path, Access::kRead).ok()) << path;
+  }
+}
+
+// Another program on the machine swaps a directory of the drive with a
+// link out of it, again and again, while files are opened through it: the
+// program must reach only what lies inside the drive at the moment of each
+// step, never the files behind the link.
+TEST(HostDos, NothingOutsideTheDriveCanBeReachedWhileDirectoriesAreSwapped) {
+  ScratchDir outside;
+  outside.WriteFile("SECRET.TXT", "outside");
+  outside.WriteFile("WWIV.BAT", "outside");
+  ScratchDir drive;
+  drive.WriteFile("wwiv/SECRET.TXT", "inside");
+  drive.WriteFile("wwiv/WWIV.BAT", "inside");
+  ASSERT_EQ(symlink(outside.path().c_str(), drive.At("swap").c_str()), 0);
+  auto dos = DriveC(drive);
+
+  std::atomic<bool> done = false;
+  std::atomic<int> swaps = 0;
+  std::thread swapper([&] {
+    while (!done) {
+      if (renameat2(AT_FDCWD, drive.At("wwiv").c_str(), AT_FDCWD, drive.At("swap").c_str(),
+                    RENAME_EXCHANGE) == 0) {
+        ++swaps;
+      }
+    }
+  });
+  int readsOutside = 0;
+  int readsInside = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (int round = 0; round < 4000 && std::chrono::steady_clock::now() < deadline; ++round) {
+    Handle handle;
+    if (dos->Open("C:\\WWIV\\SECRET.TXT", Access::kRead, &handle).ok()) {
+      std::uint8_t bytes[16];
+      std::size_t got = 0;
+      dos->Read(handle, bytes, &got);
+      readsOutside += std::string_view(reinterpret_cast<char*>(bytes), got) == "outside";
+      readsInside += std::string_view(reinterpret_cast<char*>(bytes), got) == "inside";
+      dos->Close(handle);
+    }
+    if (dos->Open("C:\\WWIV\\WWIV.BAT", Access::kWrite, &handle).ok()) {
+      std::size_t taken = 0;
+      dos->Write(handle, std::span<const std::uint8_t>(), &taken);  // cuts the file
+      dos->Close(handle);
+    }
+    if (dos->Create("C:\\WWIV\\NEW.TXT", &handle).ok()) dos->Close(handle);
+  }
+  done = true;
+  swapper.join();
+  ASSERT_GT(swaps, 100);
+  EXPECT_EQ(readsOutside, 0);
+  EXPECT_GT(readsInside, 0);  // the drive's own files stay reachable
+  EXPECT_EQ(outside.ReadFile("WWIV.BAT"), "outside");
+  EXPECT_FALSE(outside.Exists("NEW.TXT"));
 }
 
 TEST(HostDos, CreatedFilesGetTheDosNameAndExistingOnesAreReplacedInPlace) {

@@ -114,6 +114,10 @@ const Fault* SimDos::Inject(Op op, std::string_view path) {
 }
 
 Call& SimDos::Log(Op op, std::string_view path, std::size_t size) {
+  if (outsideEndBefore && calls.size() + 1 == *outsideEndBefore) {
+    if (!endsHeld) EndFromOutside();
+    outsideEndPending = true;
+  }
   calls.push_back(Call{op, std::string(path), size, 0, false});
   return calls.back();
 }
@@ -204,6 +208,15 @@ Status SimDos::OpenOrCreate(Op op, std::string_view path, Access access, Handle*
   }
   if (file != files.end() && access == Access::kWrite && file->second.readOnly) {
     return Refuse(call, Refusal::kAccessDenied, context);
+  }
+  if (access == Access::kWrite) {
+    // Held by a handle open for writing: nothing else runs that could
+    // let it go, so the wait would find it still held.
+    for (const auto& [number, other] : open) {
+      if (other.key == key && other.access == Access::kWrite) {
+        return Refuse(call, Refusal::kAccessDenied, context);
+      }
+    }
   }
   if (op == Op::kCreate) files[key].bytes.clear();
   *handle = Allocate(OpenHandle{key, access}, op);
@@ -373,7 +386,25 @@ void SimDos::DirectConsoleOutput(std::uint8_t byte) {
   }
 }
 
+void SimDos::HoldEnds() {
+  if (endsHeld) violations.push_back("ends from outside held twice");
+  endsHeld = true;
+}
+
+void SimDos::ReleaseEnds() {
+  if (!endsHeld) violations.push_back("ends from outside released but not held");
+  endsHeld = false;
+  if (outsideEndPending) EndFromOutside();
+}
+
+void SimDos::EndFromOutside() {
+  endedFromOutside = true;
+  exitStatus = 1;
+  throw ProgramEnded{1};
+}
+
 void SimDos::Exit(int status) {
+  if (endsHeld) violations.push_back("the program ended with the ends from outside held");
   for (const auto& [handle, entry] : open) {
     violations.push_back("the program ended with " + entry.key + " still open");
   }

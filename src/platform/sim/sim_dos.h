@@ -83,6 +83,14 @@ class SimDos final : public platform::Dos {
 
   Fault& AddFault(const Fault& fault);
 
+  /// An end from outside the program, as a hang-up is on a host, that comes
+  /// just before the call with number `call` in the log (counted from 1).
+  /// While the program holds such ends (HoldEnds) it waits for ReleaseEnds.
+  /// The program then ends with status 1 at once, its files left open and
+  /// as they are, as a signal leaves them.
+  void EndFromOutsideBefore(std::size_t call) { outsideEndBefore = call; }
+  bool EndedFromOutside() const { return endedFromOutside; }
+
   // What happened.
   std::optional<std::string> FileBytes(std::string_view path) const;
   bool Exists(std::string_view path) const;
@@ -93,7 +101,8 @@ class SimDos final : public platform::Dos {
   std::vector<Call> CallsOf(Op op) const;
   /// Every breach of the rules the program keeps with its files: a second
   /// file opened while one is open, a call on a handle that is not open,
-  /// files still open at the end.
+  /// files still open at the end; and of the rules for holding the ends
+  /// from outside: Hold and Release out of turn, an end while they are held.
   const std::vector<std::string>& Violations() const { return violations; }
   int OpenFileCount() const { return static_cast<int>(open.size()); }
   std::optional<int> ExitStatus() const { return exitStatus; }
@@ -114,6 +123,8 @@ class SimDos final : public platform::Dos {
   void DirectConsoleOutput(std::uint8_t byte) override;
   bool BreakChecking() override { return breakChecking; }
   void SetBreakChecking(bool on) override { breakChecking = on; }
+  void HoldEnds() override;
+  void ReleaseEnds() override;
   [[noreturn]] void Exit(int status) override;
 
   bool breakChecking = true;
@@ -141,6 +152,7 @@ class SimDos final : public platform::Dos {
   OpenHandle* Find(Handle handle, Op op);
   Handle Allocate(OpenHandle handle, Op op);
   std::string PathOf(Handle handle) const;
+  [[noreturn]] void EndFromOutside();
 
   std::set<char> drives;
   std::set<std::string> directories;  // keys of directories below the roots
@@ -161,6 +173,10 @@ class SimDos final : public platform::Dos {
   std::vector<Fault> faults;
   std::vector<std::string> violations;
   std::optional<int> exitStatus;
+  bool endsHeld = false;
+  std::optional<std::size_t> outsideEndBefore;
+  bool outsideEndPending = false;
+  bool endedFromOutside = false;
 };
 
 }  // namespace doorhop::sim

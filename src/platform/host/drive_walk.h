@@ -1,0 +1,54 @@
+// Finds the host file that a DOS path names inside a drive, step by step
+// from the drive's root directory, so that nothing outside the drive can be
+// reached, not even while another program renames or swaps directories and
+// links during the walk: every step is taken relative to a directory handle
+// already held, no step lets the host follow a link by itself, and a link
+// is read and then followed only when what it names lies inside the drive.
+#ifndef DOORHOP_PLATFORM_HOST_DRIVE_WALK_H_
+#define DOORHOP_PLATFORM_HOST_DRIVE_WALK_H_
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/unique_fd.h"
+#include "platform/status.h"
+
+namespace doorhop::platform::host {
+
+/// A drive on the host: its root directory's real path (no links in it)
+/// and a handle on that directory, held for the run; none when the
+/// directory is missing.
+struct HostDrive {
+  std::string realRoot;
+  UniqueFd root;
+};
+
+/// Where a walk ended: the directory the last component lies in, and the
+/// host name of the entry there.
+struct WalkEnd {
+  UniqueFd directory;
+  /// The entry's host name in `directory`; "." when the path named a
+  /// directory by a link that leads to it; the DOS name as written when
+  /// nothing matched it.
+  std::string name;
+  bool exists = false;
+  struct stat info {};  // of the entry, when it exists: never a link
+};
+
+/// Walks `components`, DOS names from the drive's root, to their host
+/// entry. A DOS name finds the host name that is the same, else the first
+/// in byte order of those that match it apart from the case of a to z; the
+/// components of a link's target are host names, matched exactly. A link
+/// is followed when what it names lies inside the drive, at most 40 links
+/// in one walk. A directory on the way that is missing (or is no directory)
+/// is kPathNotFound; a link out of the drive, or one that leads nowhere, is
+/// kAccessDenied. REQUIRES: `components` not empty; `drive.root` valid.
+Status WalkDrivePath(const HostDrive& drive, const std::vector<std::string>& components,
+                     std::string_view context, WalkEnd* end);
+
+}  // namespace doorhop::platform::host
+
+#endif  // DOORHOP_PLATFORM_HOST_DRIVE_WALK_H_
