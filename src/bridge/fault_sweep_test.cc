@@ -194,5 +194,42 @@ TEST(FaultSweep, ClosingThatFailsAtTheEndOfAPathIsReportedOnce) {
   EXPECT_GE(runs, 4);
 }
 
+// A hang-up or termination may come before any call of a run. The batch
+// file then holds what it held before (or is missing, as it was) or the
+// whole new command, never part of it; a command of two blocks is the case
+// where a write stops half-way.
+TEST(FaultSweep, AnEndFromOutsideLeavesTheOldBatchFileOrTheWholeNewOne) {
+  const std::string longRate(600, '9');
+  for (bool batchExists : {true, false}) {
+    SCOPED_TRACE(batchExists ? "batch file there" : "no batch file");
+    auto arrange = [&](BridgeRun& run) {
+      run.Config("N", "N", {"ANN CALLER,15"});
+      run.RemoteCaller("ANN CALLER", longRate);
+      if (batchExists) run.machine.dos.AddFile(kBatchPath, kOldBatch);
+    };
+    BridgeRun clean;
+    arrange(clean);
+    ASSERT_EQ(clean.Run().status, 0);
+    const std::string newBatch = clean.Batch();
+    ASSERT_GT(newBatch.size(), 512u);
+    const std::string oldBatch = batchExists ? kOldBatch : "<none>";
+    int endsAfterTheOldWasTouched = 0;
+    for (std::size_t call = 1; call <= clean.machine.dos.Calls().size(); ++call) {
+      SCOPED_TRACE("an end from outside before call " + std::to_string(call));
+      BridgeRun run;
+      arrange(run);
+      run.machine.dos.EndFromOutsideBefore(call);
+      testing::SimRunEnd end = testing::RunOnSim(run.machine);
+      ASSERT_TRUE(run.machine.dos.EndedFromOutside());
+      EXPECT_EQ(end.status, 1);
+      EXPECT_TRUE(run.machine.dos.Violations().empty()) << run.machine.dos.Violations().front();
+      std::string batch = run.Batch();
+      EXPECT_TRUE(batch == oldBatch || batch == newBatch) << batch.substr(0, 80);
+      endsAfterTheOldWasTouched += batch == newBatch;
+    }
+    EXPECT_GT(endsAfterTheOldWasTouched, 0);
+  }
+}
+
 }  // namespace
 }  // namespace doorhop::bridge

@@ -11,24 +11,25 @@ void TextWriter::Open(std::string_view name) {
   platform::Status status = dos.Open(path, platform::Access::kWrite, &handle);
   if (!status.ok() && status.refusal() == platform::Refusal::kFileNotFound) {
     // Create with normal attributes, then open again for writing only.
+    BeginChange();
     platform::Handle created;
     status = dos.Create(path, &created);
-    if (!status.ok()) program.Fail(status.message());
+    if (!status.ok()) Fail(status.message());
     status = dos.Close(created);
-    if (!status.ok()) program.Fail(status.message());
+    if (!status.ok()) Fail(status.message());
     status = dos.Open(path, platform::Access::kWrite, &handle);
   }
-  if (!status.ok()) program.Fail(status.message());
+  if (!status.ok()) Fail(status.message());
   isOpen = true;
   program.Opened(this);
 
   platform::DeviceInfo info;
   status = dos.GetDeviceInfo(handle, &info);
-  if (!status.ok()) program.Fail(status.message());
+  if (!status.ok()) Fail(status.message());
   isDevice = info.isDevice;
   if (isDevice) {
     status = dos.SetRawMode(handle);
-    if (!status.ok()) program.Fail(status.message());
+    if (!status.ok()) Fail(status.message());
   }
   capacity = isDevice ? 1 : kBlockSize;
   truncatePending = !isDevice;
@@ -52,7 +53,25 @@ void TextWriter::Close() {
   isOpen = false;
   program.Closed(this);
   platform::Status status = program.dos().Close(handle);
-  if (!status.ok()) program.Fail(status.message());
+  if (!status.ok()) Fail(status.message());
+  EndChange();
+}
+
+void TextWriter::BeginChange() {
+  if (changing) return;
+  changing = true;
+  program.dos().HoldEnds();
+}
+
+void TextWriter::EndChange() {
+  if (!changing) return;
+  changing = false;
+  program.dos().ReleaseEnds();
+}
+
+void TextWriter::Fail(std::string_view what) {
+  EndChange();
+  program.Fail(what);
 }
 
 void TextWriter::Flush(During during) {
@@ -60,6 +79,7 @@ void TextWriter::Flush(During during) {
   std::size_t taken = 0;
   if (truncatePending) {
     truncatePending = false;
+    BeginChange();
     platform::Status status = dos.Write(handle, {}, &taken);
     if (!status.ok()) FailWrite(during, status.message());
   }
@@ -76,6 +96,12 @@ void TextWriter::Flush(During during) {
   }
 }
 
+// From the first change to the file (its creation, or the cut to length 0)
+// until it is closed, the ends that come from outside the program wait
+// (platform/dos.h, HoldEnds), so that a hang-up in between never leaves half
+// a batch file. Every failure lets them go before it is raised: a failure
+// path may wait for a key.
+//
 // A file whose writing failed is cut back to length 0, so that it never
 // holds a partial line: a batch file cut off inside its command would start
 // the BBS with a wrong command. It is not removed. A short write, and any
@@ -98,7 +124,7 @@ void TextWriter::FailWrite(During during, std::string what) {
     platform::Status status = dos.Close(handle);
     if (!status.ok()) what += "; closing it failed too: " + status.message();
   }
-  program.Fail(what);
+  Fail(what);
 }
 
 }  // namespace doorhop::textio

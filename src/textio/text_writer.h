@@ -34,6 +34,11 @@ class TextWriter final : public OpenFile {
 
   /// Writes out what is buffered (a file with nothing written ends with
   /// length 0) and closes the file; the file is closed also when that fails.
+  ///
+  /// From the creation of a missing file, or the cut of an existing one,
+  /// until the file is closed, an end of the program from outside (a
+  /// hang-up) waits; so the file holds either what it held before or every
+  /// line written, never part of them, as far as such an end goes.
   void Close();
 
   void CloseAtEnd() override { Close(); }
@@ -47,6 +52,10 @@ class TextWriter final : public OpenFile {
   }
   void Flush(During during);
   [[noreturn]] void FailWrite(During during, std::string what);
+  // Hold the ends from outside while the file changes, and let them go.
+  void BeginChange();
+  void EndChange();
+  [[noreturn]] void Fail(std::string_view what);
 
   Program& program;
   platform::Handle handle = -1;
@@ -57,6 +66,7 @@ class TextWriter final : public OpenFile {
   std::size_t count = 0;
   bool truncatePending = false;
   bool isDevice = false;
+  bool changing = false;  // the ends from outside are held
 };
 
 }  // namespace doorhop::textio
