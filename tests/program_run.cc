@@ -35,7 +35,51 @@ void Drain(int outFd, int errFd, std::string* out, std::string* err) {
   }
 }
 
+// In the child: the working directory, the limit, then the program.
+[[noreturn]] void Exec(const ProgramOptions& options) {
+  if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+  if (options.fileSizeLimit >= 0) {
+    struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
+                           static_cast<rlim_t>(options.fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  std::vector<std::string> argv = options.runner;
+  argv.push_back(DOORHOP_BINARY);
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> envp = {"PATH=/usr/bin:/bin"};
+  for (const auto& [name, value] : options.environment) envp.push_back(name + "=" + value);
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  std::vector<char*> env;
+  for (std::string& e : envp) env.push_back(e.data());
+  env.push_back(nullptr);
+  execve(args[0], args.data(), env.data());
+  _exit(127);
+}
+
+int ExitStatusOf(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace
+
+int StartProgram(const ProgramOptions& options) {
+  pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    Exec(options);
+  }
+  return child;
+}
+
+int FinishProgram(int process) { return ExitStatusOf(process); }
 
 ProgramResult RunProgram(const ProgramOptions& options) {
   ScratchDir io;
@@ -47,11 +91,6 @@ ProgramResult RunProgram(const ProgramOptions& options) {
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
 
-  std::vector<std::string> argv = {DOORHOP_BINARY};
-  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
-  std::vector<std::string> envp = {"PATH=/usr/bin:/bin"};
-  for (const auto& [name, value] : options.environment) envp.push_back(name + "=" + value);
-
   pid_t child = fork();
   if (child == 0) {
     // No controlling terminal, as when a BBS runs the door.
@@ -60,30 +99,17 @@ ProgramResult RunProgram(const ProgramOptions& options) {
     dup2(fdIn, 0);
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
-    close(outPipe[0]);
-    close(errPipe[0]);
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
-    if (options.fileSizeLimit >= 0) {
-      struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit),
-                             static_cast<rlim_t>(options.fileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
+    for (int fd : {fdIn, outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
+      if (fd > 2) close(fd);
     }
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (std::string& e : envp) env.push_back(e.data());
-    env.push_back(nullptr);
-    execve(args[0], args.data(), env.data());
-    _exit(127);
+    for (int fd : options.closedDescriptors) close(fd);
+    Exec(options);
   }
   close(outPipe[1]);
   close(errPipe[1]);
   ProgramResult result;
   Drain(outPipe[0], errPipe[0], &result.output, &result.errors);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  result.status = ExitStatusOf(child);
   return result;
 }
 

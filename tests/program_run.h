@@ -21,9 +21,21 @@ struct ProgramOptions {
   std::map<std::string, std::string> environment;  // added to a clean one
   std::string standardInput;                       // bytes; empty means /dev/null
   long fileSizeLimit = -1;                         // bytes; -1 for none
+  /// A command that runs the program, such as a tracer: its full path
+  /// first; the program's path and arguments follow it.
+  std::vector<std::string> runner;
+  /// Standard descriptors (0 to 2) left closed, as a careless parent may
+  /// leave them.
+  std::vector<int> closedDescriptors;
 };
 
 ProgramResult RunProgram(const ProgramOptions& options);
+
+/// Starts the program without waiting for it, with standard input from
+/// /dev/null and standard output and error to /dev/null; FinishProgram
+/// waits for it and gives its exit status (-1 when it did not exit).
+int StartProgram(const ProgramOptions& options);
+int FinishProgram(int process);
 
 }  // namespace doorhop::testing
 

@@ -1,8 +1,10 @@
 #include "platform/host/host_platform.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "platform/host/host_display.h"
@@ -36,10 +38,28 @@ struct HostMachine {
   HostKeyboard keyboard;
 };
 
+// A standard descriptor that whatever started the program left closed
+// would be the next file the program opens, and what is printed would go
+// into it: each gets /dev/null before anything else is opened.
+void FillClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
 }  // namespace
 
 Platform HostPlatform() {
-  static HostMachine* machine = new HostMachine();  // lives until the process ends
+  // Made once, and lives until the process ends.
+  static HostMachine* machine = [] {
+    FillClosedStandardDescriptors();
+    return new HostMachine();
+  }();
   return Platform{*machine->dos, machine->display, machine->keyboard};
 }
 
