@@ -123,12 +123,11 @@ TEST(BatchFile, ClosedStandardHandlesNeverBecomeTheProgramsFiles) {
     EXPECT_EQ(RunProgram(options).status, 0);
     EXPECT_EQ(tree.ReadFile("WWIV/WWIV.BAT"), Batch("BBS.COM /O  /M /V1"));
     // Each opening shows the descriptor it got and its file: "= 1</path>".
+    // (The loader of a dynamically linked build may borrow one briefly.)
     std::istringstream trace(work.ReadFile("trace"));
     for (std::string line; std::getline(trace, line);) {
-      std::size_t at = line.rfind(") = ");
-      if (at == std::string::npos || line.size() < at + 6 || line[at + 5] != '<') continue;
-      if (line[at + 4] >= '0' && line[at + 4] <= '2') {
-        EXPECT_NE(line.find("</dev/null>"), std::string::npos) << line;
+      for (char fd : {'0', '1', '2'}) {
+        EXPECT_EQ(line.find(std::string(") = ") + fd + "<" + tree.path()), std::string::npos) << line;
       }
     }
   }

@@ -53,6 +53,7 @@ class HostContract final : public ContractMachine {
   HostContract() {
     host::HostSettings settings;
     settings.drives['C'] = scratch.path();
+    settings.holdWaitMs = 50;  // nothing else runs that could let a held file go
     hostDos = host::NewHostDos(settings);
   }
   Dos& dos() override { return *hostDos; }
@@ -181,6 +182,19 @@ TEST_P(FileContract, CreateMakesOrEmptiesAFileUnderTheNameMatched) {
   ASSERT_TRUE(dos().Close(handle).ok());
   EXPECT_EQ(ReadAll("C:\\WWIV\\WWIV.BAT"), "");
   EXPECT_EQ(dos().Create("C:\\NONE\\WWIV.BAT", &handle).refusal(), Refusal::kPathNotFound);
+}
+
+TEST_P(FileContract, AFileOpenForWritingIsHeldUntilItIsClosed) {
+  machine->AddFile("wwiv/wwiv.bat", "old");
+  Handle writer;
+  ASSERT_TRUE(dos().Open("C:\\WWIV\\WWIV.BAT", Access::kWrite, &writer).ok());
+  EXPECT_EQ(OpenRefusal("C:\\WWIV\\WWIV.BAT", Access::kWrite), Refusal::kAccessDenied);
+  Handle other;
+  EXPECT_EQ(dos().Create("C:\\WWIV\\WWIV.BAT", &other).refusal(), Refusal::kAccessDenied);
+  EXPECT_EQ(machine->FileBytes("wwiv/wwiv.bat"), "old");  // the refused Create cut nothing
+  EXPECT_EQ(OpenRefusal("C:\\WWIV\\WWIV.BAT", Access::kRead), std::nullopt);
+  ASSERT_TRUE(dos().Close(writer).ok());
+  EXPECT_EQ(OpenRefusal("C:\\WWIV\\WWIV.BAT", Access::kWrite), std::nullopt);
 }
 
 TEST_P(FileContract, ReadOnlyFilesRefuseWriting) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,21 +75,27 @@ Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_vi
   fd->Reset(openat(end.directory.get(), end.name.c_str(),
                    flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
   if (!fd->valid()) return HostError(errno, context, Refusal::kAccessDenied);
+  // What was opened is checked again: it may have been swapped meanwhile.
   struct stat info;
-  if (fstat(fd->get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    fd->Reset();
-    return Status::Refused(Refusal::kAccessDenied, context, "not a regular file");
-  }
-  return Status::Ok();
+  if (fstat(fd->get(), &info) != 0) return HostError(errno, context, Refusal::kAccessDenied);
+  status = CheckOpenable(info, access, context);
+  if (!status.ok()) fd->Reset();
+  return status;
 }
 
-// Holds a file for this handle alone (platform/dos.h): an exclusive flock,
-// which every run of the program respects, waited for a while.
+// Holds a file for this handle alone (platform/dos.h): a write lock on the
+// whole file, owned by the open file (so it goes with the handle's close),
+// which every run of the program respects, waited for a while. Only a
+// program that may write the file can take such a lock, so nobody who
+// could not change the file anyway can stop the nodes from writing it.
 Status Hold(int fd, int waitMs, std::string_view context) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Status::Ok();
-    if (errno != EWOULDBLOCK && errno != EINTR) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return Status::Ok();
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
       return HostError(errno, context, Refusal::kAccessDenied);
     }
     if (std::chrono::steady_clock::now() >= deadline) {

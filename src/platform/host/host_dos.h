@@ -3,8 +3,8 @@
 // with no such variable, drive C: is the working directory and the current
 // directory is C:\. DOS names reach host names that match them apart from
 // the case of a to z; nothing outside a mapped directory can be reached
-// (platform/host/drive_walk.h). A file held for writing is locked with
-// flock, which every run of the program on the machine respects.
+// (platform/host/drive_walk.h). A file held for writing carries a write
+// lock, which every run of the program on the machine respects.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_DOS_H_
 #define DOORHOP_PLATFORM_HOST_HOST_DOS_H_
 
