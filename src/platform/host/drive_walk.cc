@@ -1,6 +1,7 @@
 #include "platform/host/drive_walk.h"
 
 #include <dirent.h>
+#include <unistd.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -28,27 +29,40 @@ std::vector<std::string> HostComponents(std::string_view path) {
   return parts;
 }
 
+// What a name finds in a directory: the entry, as the host looks at it
+// without following a link.
+struct Entry {
+  std::string name;  // empty when nothing matched
+  struct stat info {};
+};
+
 // The host entry of `directory` that a DOS name finds: the same name, else
-// the first in byte order that matches it apart from the case of a to z;
-// empty when none does.
-std::string MatchDosName(int directory, const std::string& dosName) {
-  struct stat info;
-  if (fstatat(directory, dosName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return dosName;
-  int listing = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return {};
-  DIR* dir = fdopendir(listing);
-  if (dir == nullptr) {
-    ::close(listing);
-    return {};
+// the first in byte order that matches it apart from the case of a to z.
+Entry MatchDosName(int directory, const std::string& dosName) {
+  Entry found;
+  if (fstatat(directory, dosName.c_str(), &found.info, AT_SYMLINK_NOFOLLOW) == 0) {
+    found.name = dosName;
+    return found;
   }
+  UniqueFd listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing.valid()) return found;
   std::string best;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (SameDosName(name, dosName) && (best.empty() || name < best)) best = name;
+  alignas(dirent64) char buffer[8192];
+  for (;;) {
+    ssize_t length = getdents64(listing.get(), buffer, sizeof buffer);
+    if (length <= 0) break;
+    for (ssize_t at = 0; at < length;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (SameDosName(name, dosName) && (best.empty() || name < best)) best = name;
+    }
   }
-  closedir(dir);
-  return best;
+  if (!best.empty() && fstatat(directory, best.c_str(), &found.info, AT_SYMLINK_NOFOLLOW) == 0) {
+    found.name = std::move(best);
+  }
+  return found;
 }
 
 class Walker {
@@ -56,38 +70,38 @@ class Walker {
   Walker(const HostDrive& drive, std::string_view context) : drive(drive), context(context) {}
 
   Status Walk(const std::vector<std::string>& components, WalkEnd* end) {
-    Status status = Restart();
-    for (std::size_t i = 0; status.ok() && i < components.size(); ++i) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
       bool last = i + 1 == components.size();
-      std::string name = MatchDosName(Current(), components[i]);
-      if (name.empty()) {
+      Entry entry = MatchDosName(Current(), components[i]);
+      if (entry.name.empty()) {
         if (!last) return Refused(Refusal::kPathNotFound);
-        return Missing(components[i], end);
+        return End(components[i], nullptr, end);
       }
-      status = Step(name, last, /*throughLink=*/false, end);
+      Status status = Step(entry, last, end);
+      if (!status.ok()) return status;
     }
-    return status;
+    return Status::Ok();
   }
 
  private:
-  int Current() const { return stack.back().get(); }
+  // The directory the walk stands in: the last one opened, or the root.
+  int Current() const { return stack.empty() ? drive.root.get() : stack.back().get(); }
   Status Refused(Refusal refusal, std::string_view detail = {}) const {
     return Status::Refused(refusal, context, detail);
   }
 
-  // Back at the drive's root.
-  Status Restart() {
-    stack.clear();
-    UniqueFd root(fcntl(drive.root.get(), F_DUPFD_CLOEXEC, 0));
-    if (!root.valid()) return HostError(errno, context, Refusal::kGeneralFailure);
-    stack.push_back(std::move(root));
-    return Status::Ok();
-  }
-
-  Status Missing(const std::string& name, WalkEnd* end) {
-    end->directory = std::move(stack.back());
+  // Where the walk ends: the entry `name` of the current directory, with
+  // what it is, or none when it is missing.
+  Status End(const std::string& name, const struct stat* info, WalkEnd* end) {
+    if (stack.empty()) {
+      end->directory.Reset(fcntl(drive.root.get(), F_DUPFD_CLOEXEC, 0));
+      if (!end->directory.valid()) return HostError(errno, context, Refusal::kGeneralFailure);
+    } else {
+      end->directory = std::move(stack.back());
+    }
     end->name = name;
-    end->exists = false;
+    end->exists = info != nullptr;
+    if (info != nullptr) end->info = *info;
     return Status::Ok();
   }
 
@@ -95,34 +109,25 @@ class Walker {
   Status AtCurrentDirectory(WalkEnd* end) {
     struct stat info;
     if (fstat(Current(), &info) != 0) return HostError(errno, context, Refusal::kPathNotFound);
-    end->directory = std::move(stack.back());
-    end->name = ".";
-    end->exists = true;
-    end->info = info;
-    return Status::Ok();
+    return End(".", &info, end);
   }
 
-  // One step to the entry `name` of the current directory; `last` when it
-  // ends the walk.
-  Status Step(const std::string& name, bool last, bool throughLink, WalkEnd* end) {
-    struct stat info;
-    if (fstatat(Current(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT && errno != ENOTDIR) return HostError(errno, context, Refusal::kPathNotFound);
-      if (!last) return Refused(Refusal::kPathNotFound);
-      if (throughLink) return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
-      return Missing(name, end);
-    }
-    if (S_ISLNK(info.st_mode)) return FollowLink(name, last, end);
-    if (last) {
-      end->directory = std::move(stack.back());
-      end->name = name;
-      end->exists = true;
-      end->info = info;
-      return Status::Ok();
-    }
-    if (!S_ISDIR(info.st_mode)) return Refused(Refusal::kPathNotFound);
-    // Never a link: one swapped in since the look above makes this fail.
-    UniqueFd next(openat(Current(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  // The entry of the current directory that a link's target names, by its
+  // host name, or none.
+  Entry Look(const std::string& name) const {
+    Entry entry;
+    if (fstatat(Current(), name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0) entry.name = name;
+    return entry;
+  }
+
+  // One step to `entry` of the current directory; `last` when it ends the
+  // walk.
+  Status Step(const Entry& entry, bool last, WalkEnd* end) {
+    if (S_ISLNK(entry.info.st_mode)) return FollowLink(entry.name, last, end);
+    if (last) return End(entry.name, &entry.info, end);
+    if (!S_ISDIR(entry.info.st_mode)) return Refused(Refusal::kPathNotFound);
+    // Never a link: one swapped in since the look makes this fail.
+    UniqueFd next(openat(Current(), entry.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!next.valid()) return Refused(Refusal::kPathNotFound);
     stack.push_back(std::move(next));
     return Status::Ok();
@@ -141,8 +146,7 @@ class Walker {
       if (!InsideDrive(std::string(text), &parts)) {
         return Refused(Refusal::kAccessDenied, "a link out of the drive");
       }
-      Status status = Restart();
-      if (!status.ok()) return status;
+      stack.clear();  // back at the root
     } else {
       parts = HostComponents(text);
     }
@@ -150,12 +154,17 @@ class Walker {
     for (std::size_t i = 0; i < parts.size(); ++i) {
       bool partLast = last && i + 1 == parts.size();
       if (parts[i] == "..") {
-        if (stack.size() == 1) return Refused(Refusal::kAccessDenied, "a link out of the drive");
+        if (stack.empty()) return Refused(Refusal::kAccessDenied, "a link out of the drive");
         stack.pop_back();
         if (partLast) return AtCurrentDirectory(end);
         continue;
       }
-      Status status = Step(parts[i], partLast, /*throughLink=*/true, end);
+      Entry entry = Look(parts[i]);
+      if (entry.name.empty()) {
+        if (!partLast) return Refused(Refusal::kPathNotFound);
+        return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
+      }
+      Status status = Step(entry, partLast, end);
       if (!status.ok()) return status;
     }
     return Status::Ok();
@@ -185,7 +194,7 @@ class Walker {
 
   const HostDrive& drive;
   std::string_view context;
-  std::vector<UniqueFd> stack;  // the directories from the root down
+  std::vector<UniqueFd> stack;  // the directories below the root, down to the current one
   int links = 0;
 };
 
