@@ -1,13 +1,35 @@
 // The item reader over any bytes, read in any sequence of ReadItem and
 // AtEnd: it never crashes, never returns an item at or over the limit or
 // holding a NUL byte, and never reads more blocks than the file holds.
+// While every item so far was a whole line, an item as written is exactly
+// the line of the file it is numbered by.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "failure_catcher.h"
 #include "textio/item_reader.h"
+
+namespace {
+
+// The lines of the data before the first Ctrl-Z, each ended by a CR and the
+// LF right after it, by a CR alone, or by the end of the data.
+std::vector<std::string_view> LinesOf(std::string_view content) {
+  std::string_view data = content.substr(0, content.find('\x1a'));
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t cr = data.find('\r', start);
+    lines.push_back(data.substr(start, cr == std::string_view::npos ? cr : cr - start));
+    if (cr == std::string_view::npos) return lines;
+    start = cr + 1;
+    if (start < data.size() && data[start] == '\n') ++start;
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace doorhop;
@@ -18,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sim.machine.dos.AddFile("C:\\T.TXT", content);
   textio::ItemReader reader(*sim.program);
   reader.Open("C:\\T.TXT");
+  std::vector<std::string_view> lines = LinesOf(content);
+  std::size_t itemsRead = 0;
+  bool allWholeLines = true;
   std::size_t steps = 2 * content.size() + 16;
   for (std::size_t step = 0; step < steps; ++step) {
     try {
@@ -25,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string item = reader.ReadItem();
         if (item.size() >= textio::ItemReader::kItemLimit) std::abort();
         if (item.find('\0') != std::string::npos) std::abort();
+        textio::ItemReader::Placement placement = reader.placement();
+        allWholeLines = allWholeLines && placement.wholeLine;
+        if (allWholeLines && placement.asWritten &&
+            (itemsRead >= lines.size() || item != lines[itemsRead])) {
+          std::abort();
+        }
+        ++itemsRead;
       } else {
         bool atEnd = reader.AtEnd();
         if (atEnd && script == 0) break;

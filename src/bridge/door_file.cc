@@ -18,11 +18,19 @@ void ReadDoorInfo(textio::Program& program, textio::Console& console,
                   const BridgeConfig& config, DoorInfo& door) {
   textio::ItemReader reader(program);
   reader.Open(config.doorFilePath);
+  // Item 10 is line 10 only when no earlier line was split, joined or
+  // quoted; and it is the name the BBS wrote only when it is all of it.
+  bool wholeLines = true;
   for (int item = 1; item <= 10; ++item) {
     std::string value = reader.ReadItem();
+    textio::ItemReader::Placement placement = reader.placement();
+    wholeLines = wholeLines && placement.wholeLine;
     if (item == 2) door.connectRate = std::move(value);
     if (item == 5) door.portRate = std::move(value);
-    if (item == 10) door.userName = std::move(value);
+    if (item == 10) {
+      door.userName = std::move(value);
+      door.userNameIsWholeLine = wholeLines && placement.asWritten;
+    }
   }
   if (IsYesFlag(config.showNoticeFlag)) {
     console.Print("", PrintEnding::LineEnd);

@@ -18,8 +18,10 @@ void ReadDoorPort(textio::Program& program, const BridgeConfig& config, DoorInfo
 /// Reads the door file again from its start, items 1 to 10, into the other
 /// fields of `door` (item 1 is dropped: door.port keeps its value), then,
 /// when the configuration asks for it, prints who is passed on at what rate
-/// and rings the bell three times. Failures go to Program::Fail before
-/// anything is printed.
+/// and rings the bell three times. door.userNameIsWholeLine is set only when
+/// items 1 to 10 were each a whole line of the file (ItemReader::Placement)
+/// and item 10 is as written. Failures go to Program::Fail before anything
+/// is printed.
 void ReadDoorInfo(textio::Program& program, textio::Console& console,
                   const BridgeConfig& config, DoorInfo& door);
 

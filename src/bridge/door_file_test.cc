@@ -43,7 +43,56 @@ TEST(DoorFile, ACommaInANameSplitsIt) {
   run.Door(CrLfLines({"COM2:", "2400", "8", "1", "2400", "Y", "N", "Y", "Y", "CALLER, ANN", "x"}));
   EXPECT_EQ(run.Run().status, 0);
   EXPECT_EQ(run.Printed(), "\r\nDOORHOP LOGGING CALLER AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
-  EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V3\r\n");
+  // The part before the comma is not the whole line: it is not looked up.
+  EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H\r\n");
+}
+
+// Callers choose their names: one that reads as the sysop's only once the
+// door file's syntax has cut, unquoted or trimmed it, or once lines have
+// been split or joined before it, must not log on as the sysop.
+TEST(DoorFile, OnlyANameThatIsAllOfLineTenGetsFastLogOn) {
+  using namespace std::string_literals;
+  std::string lines1To8 = CrLfLines({"COM1:", "2400", "8", "1", "19200", "Y", "N", "Y"});
+  std::string lines1To9 = lines1To8 + "Y\r\n";
+  // The door file with this line 10, and a line more after it.
+  auto door = [&](std::string_view line10) {
+    return lines1To9 + std::string(line10) + "\r\nHokksund\r\n";
+  };
+  std::string commaOnLine3 =
+      CrLfLines({"COM1:", "2400", "8,1", "19200", "Y", "N", "Y", "Y", "SYSOP OF HOPS", "ANN"});
+  struct Case {
+    const char* name;
+    std::string door;
+    const char* nameInNotice;
+    const char* logOn;  // what the command ends in after "/O /H"
+  } cases[] = {
+      {"the sysop", door("SYSOP OF HOPS"), "SYSOP OF HOPS", " /V1"},
+      {"the sysop, line 10 last in the file", lines1To9 + "SYSOP OF HOPS", "SYSOP OF HOPS", " /V1"},
+      {"the sysop, lines ended by CR alone",
+       "COM1:\r2400\r8\r1\r19200\rY\rN\rY\rY\rSYSOP OF HOPS\r", "SYSOP OF HOPS", " /V1"},
+      {"an empty name matches slot 0", door(""), "", " /V"},
+      {"a comma", door("SYSOP OF HOPS, JR"), "SYSOP OF HOPS", ""},
+      {"quotes", door("\"SYSOP OF HOPS\" THE SECOND"), "SYSOP OF HOPS", ""},
+      {"a blank behind", door("SYSOP OF HOPS "), "SYSOP OF HOPS", ""},
+      {"a blank in front", door(" SYSOP OF HOPS"), "SYSOP OF HOPS", ""},
+      {"a tab in front", door("\tSYSOP OF HOPS"), "SYSOP OF HOPS", ""},
+      {"blanks only", door("   "), "", ""},
+      {"a NUL inside", door("SYSOP OF \0HOPS"s), "SYSOP OF HOPS", ""},
+      {"a Ctrl-Z after the name", door("SYSOP OF HOPS\x1a JR"), "SYSOP OF HOPS", ""},
+      {"a comma on line 3: line 9 is item 10", commaOnLine3, "SYSOP OF HOPS", ""},
+      {"line 9 ended by LF alone: line 11 is item 10", lines1To8 + "Y\nJR\r\nSYSOP OF HOPS\r\n",
+       "SYSOP OF HOPS", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeRun run;
+    run.Config("N", "Y", {"SYSOP OF HOPS,1", "ANN,2"});
+    run.Door(c.door);
+    EXPECT_EQ(run.Run().status, 0);
+    EXPECT_EQ(run.Printed(),
+              "\r\nDOORHOP LOGGING "s + c.nameInNotice + " AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
+    EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B2400 /S19200 /O /H"s + c.logOn + "\r\n");
+  }
 }
 
 TEST(DoorFile, NoticeOffPrintsNothingAndRingsNothing) {

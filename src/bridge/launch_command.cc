@@ -37,11 +37,15 @@ LaunchCommand BuildLocalCommand() { return "BBS.COM /O  /M /V1"; }
 LaunchCommand BuildRemoteCommand(textio::Program& program, const FastLogonTable& table,
                                  const DoorInfo& door) {
   const FastLogonEntry* found = nullptr;
-  int searchLimit = table.nextSlot;
-  for (int searchPosition = 0; searchPosition <= searchLimit; ++searchPosition) {
-    if (NameInSlot(table, searchPosition) == door.userName) {
-      found = &table.slots[static_cast<std::size_t>(searchPosition)];
-      break;
+  // A name that is not the whole of its line may have been cut or trimmed
+  // into someone else's: that caller gives their password to WWIV.
+  if (door.userNameIsWholeLine) {
+    int searchLimit = table.nextSlot;
+    for (int searchPosition = 0; searchPosition <= searchLimit; ++searchPosition) {
+      if (NameInSlot(table, searchPosition) == door.userName) {
+        found = &table.slots[static_cast<std::size_t>(searchPosition)];
+        break;
+      }
     }
   }
 

@@ -17,12 +17,13 @@ inline constexpr std::size_t kMaxCommandLength = 32767;
 LaunchCommand BuildLocalCommand();
 
 /// The command for a remote caller: "BBS.COM /B<connect rate> /S<port rate>
-/// /O /H", then "/V<user number>" when the caller's name stands in the
-/// table (compared exactly, from slot 0 to one past the last filled slot;
-/// the lowest match wins). Fails (Program::Fail) when the command would be
-/// longer than kMaxCommandLength, and when a rate or the user number holds
-/// a byte that would let the batch file do something else than start WWIV:
-/// one below 20h, or one of | < > & ^ %.
+/// /O /H", then "/V<user number>" when door.userNameIsWholeLine is set and
+/// the caller's name stands in the table (compared exactly, from slot 0 to
+/// one past the last filled slot; the lowest match wins). Without "/V",
+/// WWIV asks the caller for their password. Fails (Program::Fail) when the
+/// command would be longer than kMaxCommandLength, and when a rate or the
+/// user number holds a byte that would let the batch file do something else
+/// than start WWIV: one below 20h, or one of | < > & ^ %.
 LaunchCommand BuildRemoteCommand(textio::Program& program, const FastLogonTable& table,
                                  const DoorInfo& door);
 

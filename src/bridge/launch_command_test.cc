@@ -18,11 +18,12 @@ FastLogonTable Table(std::initializer_list<FastLogonEntry> entries) {
   return table;
 }
 
-// The command, or "FAIL".
+// The command for a caller whose name was the whole of its line, or "FAIL".
 std::string Remote(const FastLogonTable& table, std::string_view name,
                    std::string_view connectRate = "2400", std::string_view portRate = "2400") {
   ProgramOnSim sim;
-  DoorInfo door{"COM1:", std::string(connectRate), std::string(portRate), std::string(name)};
+  DoorInfo door{"COM1:", std::string(connectRate), std::string(portRate), std::string(name),
+                /*userNameIsWholeLine=*/true};
   try {
     return BuildRemoteCommand(*sim.program, table, door);
   } catch (const Failed&) {
@@ -61,6 +62,17 @@ TEST(LaunchCommand, RemoteCallerIsLookedUpExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Remote(*c.table, c.caller), c.expected);
+  }
+}
+
+TEST(LaunchCommand, ANameThatIsNotAWholeLineIsNotLookedUp) {
+  ProgramOnSim sim;
+  FastLogonTable table = Table({{"ANN", "5"}});
+  // Slot 0 holds the empty name: not even that one matches.
+  for (const char* name : {"ANN", ""}) {
+    SCOPED_TRACE(name);
+    DoorInfo door{"COM1:", "2400", "2400", name, /*userNameIsWholeLine=*/false};
+    EXPECT_EQ(BuildRemoteCommand(*sim.program, table, door), "BBS.COM /B2400 /S2400 /O /H");
   }
 }
 

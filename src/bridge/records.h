@@ -38,7 +38,13 @@ struct DoorInfo {
   std::string port;         // "COM0:" for a caller at the local console
   std::string connectRate;  // the caller's connect rate
   std::string portRate;     // the rate the computer drives the port at
-  std::string userName;     // the caller's full name
+  std::string userName;     // the caller's full name, as read
+  /// Set when userName is the whole of the door file's line 10, every byte
+  /// as the BBS wrote it, with lines 1 to 9 as items 1 to 9 before it. The
+  /// fast log-on table is searched only when it is set: callers choose their
+  /// own names, and one cut at a comma, taken from quotes, trimmed of
+  /// blanks or run together from other lines could pass for another's.
+  bool userNameIsWholeLine = false;
 };
 
 /// The batch file's second line, the command that starts WWIV.

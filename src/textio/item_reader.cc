@@ -48,6 +48,8 @@ void ItemReader::Open(std::string_view name) {
   count = 0;
   position = 0;
   atEnd = false;
+  atLineStart = true;
+  lastPlacement = {};
   program.Opened(this);
 }
 
@@ -98,15 +100,21 @@ void ItemReader::ConsumeLineEndAfterCr() {
 }
 
 std::string ItemReader::ReadItem() {
-  int b;
-  do {
-    b = ReadByte();
-  } while (b == ' ');
+  lastPlacement = {.wholeLine = atLineStart, .asWritten = true};
+  int b = ReadByte();
+  if (b == ' ') {
+    lastPlacement.asWritten = false;
+    do {
+      b = ReadByte();
+    } while (b == ' ');
+  }
   if (b == kEnd) program.Fail("input past end of " + path);
   return b == '"' ? ReadQuoted() : ReadUnquoted(b);
 }
 
 std::string ItemReader::ReadQuoted() {
+  lastPlacement = {};
+  atLineStart = false;
   std::string item;
   std::size_t gathered = 1;  // the opening quote counts
   int b;
@@ -122,6 +130,7 @@ std::string ItemReader::ReadQuoted() {
   } while (b == ' ');
   if (b == '\r') {
     ConsumeLineEndAfterCr();
+    atLineStart = true;
   } else if (b != ',' && b != kEnd) {
     PutBack();
   }
@@ -135,8 +144,10 @@ std::string ItemReader::ReadUnquoted(int b) {
   const std::uint8_t* end = start;
   while (!kUnquotedStops[*end]) ++end;  // the NUL after the data stops it too
   if (*end != ',' && *end != '\r') return ReadUnquotedAcrossBlocks(b);
-  std::string_view value = ValueIn(std::string_view(reinterpret_cast<const char*>(start),
-                                                    static_cast<std::size_t>(end - start)));
+  std::size_t gathered = static_cast<std::size_t>(end - start);
+  std::string_view value =
+      ValueIn(std::string_view(reinterpret_cast<const char*>(start), gathered));
+  EndUnquoted(*end == '\r', value.size() == gathered);
   position = static_cast<std::size_t>(end - buffer) + 1;
   if (*end == '\r') {
     if (position == count) {
@@ -163,7 +174,9 @@ std::string ItemReader::ReadUnquotedAcrossBlocks(int b) {
       break;
     }
     if (b == '\n') {
-      // A run of LFs is dropped, and a CR right after it with them.
+      // A run of LFs is dropped, and a CR right after it with them: the
+      // next line runs into this one.
+      lastPlacement = {};
       do {
         b = ReadByte();
       } while (b == '\n');
@@ -174,11 +187,14 @@ std::string ItemReader::ReadUnquotedAcrossBlocks(int b) {
       // The byte just read starts a run of plain bytes: gather them at once.
       PutBack();
       GatherRun(item, gathered, kUnquotedStops.data());
+    } else {
+      lastPlacement.asWritten = false;
     }
     b = ReadByte();
   }
-
-  return std::string(ValueIn(item));
+  std::string_view value = ValueIn(item);
+  EndUnquoted(b == '\r' || (b == kEnd && !EndedByCtrlZ()), value.size() == item.size());
+  return std::string(value);
 }
 
 }  // namespace doorhop::textio

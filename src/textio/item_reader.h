@@ -29,11 +29,33 @@ class ItemReader final : public OpenFile {
   /// REQUIRES: not open.
   void Open(std::string_view path);
 
+  /// How an item lay in the file.
+  struct Placement {
+    /// The item was a line of the file of its own: it began where a line
+    /// begins (at the file's first byte, or after the CR, with the LF right
+    /// after it, that ended the item before), was not a quoted item, ended
+    /// at a CR or at the physical end of the file (not at a comma, nor at a
+    /// Ctrl-Z, after which the line goes on in the file), and no other line
+    /// ran into it (no LF was dropped inside it). Blanks may have been
+    /// trimmed around it.
+    bool wholeLine = false;
+    /// The item's value is every byte the file holds from where the item
+    /// began to where it ended: no blank or tab trimmed, no NUL or LF
+    /// dropped, not taken from between quotes.
+    bool asWritten = false;
+  };
+
   /// Reads the next item, without any translation of its bytes. Fails
   /// (Program::Fail) when no item is left, when a read of the file is
   /// refused, and when the item reaches kItemLimit bytes or memory for it
   /// runs out. REQUIRES: open.
   std::string ReadItem();
+
+  /// How the item that ReadItem last returned lay in the file. While items
+  /// 1 to n have all been whole lines, item n stood on line n; when it is
+  /// also as written, it is every byte of that line. REQUIRES: an item was
+  /// read since the file was opened.
+  Placement placement() const { return lastPlacement; }
 
   /// True when nothing but, at most, a Ctrl-Z and what follows it is left.
   /// Consumes nothing. A refused read fails. REQUIRES: open.
@@ -71,6 +93,17 @@ class ItemReader final : public OpenFile {
   // position that are not one of `stops` (NUL and Ctrl-Z always stop it).
   void GatherRun(std::string& item, std::size_t& gathered, const bool* stops);
   void ConsumeLineEndAfterCr();
+  // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
+  // the buffer), rather than the physical end of the file.
+  bool EndedByCtrlZ() const { return position < count; }
+  // Records how the unquoted item just read ended: `atLineEnd` when at a CR
+  // or at the physical end of the file; `valueIsAllOfIt` when its value
+  // holds every byte gathered for it.
+  void EndUnquoted(bool atLineEnd, bool valueIsAllOfIt) {
+    lastPlacement.wholeLine = lastPlacement.wholeLine && atLineEnd;
+    lastPlacement.asWritten = lastPlacement.asWritten && valueIsAllOfIt;
+    atLineStart = atLineEnd;
+  }
   std::string ReadQuoted();
   // An unquoted item whose first byte, `first`, was just read; most lie
   // within the buffer, the rest are gathered byte by byte across blocks.
@@ -87,6 +120,9 @@ class ItemReader final : public OpenFile {
   std::size_t count = 0;
   std::size_t position = 0;
   bool atEnd = false;
+  // Whether the next item begins where a line begins.
+  bool atLineStart = true;
+  Placement lastPlacement;
 };
 
 }  // namespace doorhop::textio

@@ -85,6 +85,90 @@ TEST(ItemReader, ReadsItemsByTheFileSyntax) {
   }
 }
 
+// Reads `items` items of `content`, each with how it lay in the file:
+// "[value]", then " whole" for a whole line and " as written".
+Results Placements(std::string_view content, int items) {
+  ProgramOnSim sim;
+  sim.machine.dos.AddFile(kPath, content);
+  ItemReader reader(*sim.program);
+  reader.Open(kPath);
+  Results results;
+  for (int i = 0; i < items; ++i) {
+    std::string item = "[" + reader.ReadItem() + "]";
+    ItemReader::Placement placement = reader.placement();
+    if (placement.wholeLine) item += " whole";
+    if (placement.asWritten) item += " as written";
+    results.push_back(item);
+  }
+  reader.Close();
+  return results;
+}
+
+struct PlacementCase {
+  const char* name;
+  std::string content;
+  Results expected;
+};
+
+const PlacementCase kPlacementCases[] = {
+    {"lines ended by CR LF", "ab\r\ncd\r\n", {"[ab] whole as written", "[cd] whole as written"}},
+    {"lines ended by CR alone", "ab\rcd\r", {"[ab] whole as written", "[cd] whole as written"}},
+    {"the last line at the physical end",
+     "ab\r\ncd",
+     {"[ab] whole as written", "[cd] whole as written"}},
+    {"an empty line", "\r\nab\r\n", {"[] whole as written", "[ab] whole as written"}},
+    {"a comma ends one item and starts the next mid-line",
+     "ab,cd\r\nef",
+     {"[ab] as written", "[cd] as written", "[ef] whole as written"}},
+    {"quoted, the next line whole", "\"ab\"\r\ncd", {"[ab]", "[cd] whole as written"}},
+    {"quoted over a line end", "\"a\r\nb\"\r\ncd", {"[a\r\nb]", "[cd] whole as written"}},
+    {"after a closing quote, mid-line", "\"ab\" cd\r\n", {"[ab]", "[cd] as written"}},
+    {"blanks in front", "  ab\r\n", {"[ab] whole"}},
+    {"a blank behind", "ab \r\n", {"[ab] whole"}},
+    {"a tab in front", "\tab\r\n", {"[ab] whole"}},
+    {"a tab behind stays", "ab\t\r\n", {"[ab\t] whole as written"}},
+    {"tab then quote: not quoted, not as written", "\t\"ab\"\r\n", {"[ab] whole"}},
+    {"a line of blanks", "   \r\nab", {"[] whole", "[ab] whole as written"}},
+    {"a NUL inside", std::string("a\0b\r\ncd", 7), {"[ab] whole", "[cd] whole as written"}},
+    {"a NUL first", std::string("\0ab\r\n", 5), {"[ab] whole"}},
+    {"LF alone: the next line runs in", "ab\ncd\r\nef", {"[abcd]", "[ef] whole as written"}},
+    {"LF CR: the next line runs in", "ab\n\rcd\r\n", {"[abcd]"}},
+    {"a lone LF at the start of a line", "ab\r\n\ncd\r\n", {"[ab] whole as written", "[cd]"}},
+    {"a Ctrl-Z mid-line",
+     "ab\r\ncd\x1a"
+     "ef\r\n",
+     {"[ab] whole as written", "[cd] as written"}},
+    {"a Ctrl-Z right after a line end",
+     "ab\r\ncd\r\n\x1a"
+     "ef",
+     {"[ab] whole as written", "[cd] whole as written"}},
+    {"a Ctrl-Z right after a CR alone", "ab\r\x1a", {"[ab] whole as written"}},
+};
+
+TEST(ItemReader, TellsHowEachItemLayInTheFile) {
+  for (const PlacementCase& c : kPlacementCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Placements(c.content, static_cast<int>(c.expected.size())), c.expected);
+  }
+}
+
+// Every case again, placed so that each of its bytes in turn is the first of
+// the second block: line ends, blanks and NULs split across two blocks
+// give the same answers.
+TEST(ItemReader, BlockBoundariesChangeNoPlacement) {
+  for (const PlacementCase& c : kPlacementCases) {
+    for (std::size_t before = 0; before < c.content.size(); ++before) {
+      SCOPED_TRACE(std::string(c.name) + ", byte " + std::to_string(before) +
+                   " first in the second block");
+      std::string filler(ItemReader::kBlockSize - before - 2, 'f');
+      Results got =
+          Placements(filler + "\r\n" + c.content, static_cast<int>(c.expected.size()) + 1);
+      got.erase(got.begin());
+      EXPECT_EQ(got, c.expected);
+    }
+  }
+}
+
 TEST(ItemReader, ReadsOneBlockPerOperatingSystemRead) {
   ProgramOnSim sim;
   std::string content;
