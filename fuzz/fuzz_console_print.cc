@@ -49,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  std::string_view::npos;
   if (!cleared && (choices & 1) == 0 && machine.display.Row(height - 1) != bottom) std::abort();
   if ((choices & 1) != 0 && machine.display.Row(height - 1) != bottom) std::abort();
+  if (!machine.Violations().empty()) std::abort();
   return 0;
 }

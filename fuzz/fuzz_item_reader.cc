@@ -69,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t reads = sim.machine.dos.CallsOf(sim::Op::kRead).size();
   // One read per block, and one more that finds the end.
   if (reads > content.size() / textio::ItemReader::kBlockSize + 2) std::abort();
-  if (!sim.machine.dos.Violations().empty()) std::abort();
+  if (!sim.machine.Violations().empty()) std::abort();
   return 0;
 }

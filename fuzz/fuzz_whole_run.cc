@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::SimRunEnd end = testing::RunOnSim(machine);
 
   if (end.waitedForever) std::abort();
-  if (!machine.dos.Violations().empty()) std::abort();
+  if (!machine.Violations().empty()) std::abort();
   if (!machine.dos.breakChecking) std::abort();
   // Every batch file the run may have written, wherever the configuration
   // put it: the one file that was there before, or new ones.

@@ -40,8 +40,8 @@ struct BridgeRun {
   // Runs the program; checks that it kept the rules for its files.
   SimRunEnd Run() {
     SimRunEnd end = RunOnSim(machine);
-    EXPECT_TRUE(machine.dos.Violations().empty())
-        << "first violation: " << machine.dos.Violations().front();
+    EXPECT_TRUE(machine.Violations().empty())
+        << "first violation: " << machine.Violations().front();
     if (!end.waitedForever) {
       EXPECT_TRUE(machine.dos.breakChecking) << "break checking was not set back";
     }

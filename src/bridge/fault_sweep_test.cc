@@ -222,7 +222,7 @@ TEST(FaultSweep, AnEndFromOutsideLeavesTheOldBatchFileOrTheWholeNewOne) {
       testing::SimRunEnd end = testing::RunOnSim(run.machine);
       ASSERT_TRUE(run.machine.dos.EndedFromOutside());
       EXPECT_EQ(end.status, 1);
-      EXPECT_TRUE(run.machine.dos.Violations().empty()) << run.machine.dos.Violations().front();
+      EXPECT_TRUE(run.machine.Violations().empty()) << run.machine.Violations().front();
       std::string batch = run.Batch();
       EXPECT_TRUE(batch == oldBatch || batch == newBatch) << batch.substr(0, 80);
       endsAfterTheOldWasTouched += batch == newBatch;

@@ -23,6 +23,9 @@ struct ConsoleOnSim {
     program = std::make_unique<Program>(machine.platform());
     console = std::make_unique<Console>(*program);
   }
+  ~ConsoleOnSim() {
+    EXPECT_TRUE(machine.Violations().empty()) << "first violation: " << machine.Violations().front();
+  }
   // The 0-based column where the next text would start.
   int Column() { return machine.display.Cursor().column; }
   std::string Row(int row) { return machine.display.TrimmedRow(row); }

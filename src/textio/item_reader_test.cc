@@ -241,7 +241,7 @@ TEST(ItemReader, RefusedOpenAndReadFail) {
     EXPECT_EQ(failed.what, "read C:\\T.TXT: read fault");
   }
   reader.Close();
-  EXPECT_TRUE(sim.machine.dos.Violations().empty());
+  EXPECT_TRUE(sim.machine.Violations().empty());
 }
 
 TEST(ItemReader, OpeningAgainStartsFromTheFirstByte) {

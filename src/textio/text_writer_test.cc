@@ -37,7 +37,7 @@ TEST(TextWriter, WritesLinesWithCrLfAndNothingElse) {
   EXPECT_EQ(sim.Bytes().size(), 31u);
   // The cut to length 0 and one write of the whole content, both at Close.
   EXPECT_EQ(sim.WriteSizes(), (std::vector<std::size_t>{0, 31}));
-  EXPECT_TRUE(sim.machine.dos.Violations().empty());
+  EXPECT_TRUE(sim.machine.Violations().empty());
 }
 
 TEST(TextWriter, ReplacesAnExistingFileOnlyAtTheFirstWrite) {

@@ -1,22 +1,35 @@
 #include "platform/sim/sim_display.h"
 
-#include <cassert>
-
 namespace doorhop::sim {
+namespace {
+
+std::string Place(int row, int column) {
+  return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+}
+
+}  // namespace
 
 SimDisplay::SimDisplay(int columns, int rows)
     : width(columns), height(rows), cells(static_cast<std::size_t>(columns * rows)) {}
 
+// Only the simulator's own callers, which keep inside, reach this.
 Cell& SimDisplay::CellAt(int row, int column) {
-  assert(row >= 0 && row < height && column >= 0 && column < width);
   return cells[static_cast<std::size_t>(row * width + column)];
 }
 
 const Cell& SimDisplay::At(int row, int column) const {
-  return const_cast<SimDisplay*>(this)->CellAt(row, column);
+  return cells.at(static_cast<std::size_t>(row * width + column));
+}
+
+bool SimDisplay::RowsInside(const char* call, int top, int bottom) {
+  if (top >= 0 && top <= bottom && bottom < height) return true;
+  violations.push_back(std::string(call) + " of rows " + std::to_string(top) + " to " +
+                       std::to_string(bottom) + " on a display of " + std::to_string(height));
+  return false;
 }
 
 void SimDisplay::Fill(int row, std::string_view text) {
+  if (!Inside(row, 0)) return;
   for (int column = 0; column < width; ++column) {
     std::size_t i = static_cast<std::size_t>(column);
     CellAt(row, column) = Cell{i < text.size() ? std::uint8_t(text[i]) : std::uint8_t(' '), 0x07};
@@ -36,20 +49,29 @@ std::string SimDisplay::TrimmedRow(int row) const {
 }
 
 void SimDisplay::SetCursor(platform::CellPosition at) {
-  assert(at.row >= 0 && at.row < height && at.column >= 0 && at.column < width);
+  if (!Inside(at.row, at.column)) {
+    violations.push_back("cursor set to " + Place(at.row, at.column));
+    return;
+  }
   cursor = at;
 }
 
 void SimDisplay::WriteCells(platform::CellPosition at, std::span<const std::uint8_t> glyphs,
                             std::uint8_t attribute) {
-  assert(at.column + static_cast<int>(glyphs.size()) <= width);
   ++cellWrites;
+  if (!Inside(at.row, at.column) ||
+      static_cast<std::size_t>(width - at.column) < glyphs.size()) {
+    violations.push_back(std::to_string(glyphs.size()) + " glyphs written at " +
+                         Place(at.row, at.column) + " of a row of " + std::to_string(width));
+  }
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    CellAt(at.row, at.column + static_cast<int>(i)) = Cell{glyphs[i], attribute};
+    int column = at.column + static_cast<int>(i);
+    if (Inside(at.row, column)) CellAt(at.row, column) = Cell{glyphs[i], attribute};
   }
 }
 
 void SimDisplay::ScrollUp(int top, int bottom, std::uint8_t attribute) {
+  if (!RowsInside("scroll", top, bottom)) return;
   for (int row = top; row < bottom; ++row) {
     for (int column = 0; column < width; ++column) CellAt(row, column) = CellAt(row + 1, column);
   }
@@ -57,6 +79,7 @@ void SimDisplay::ScrollUp(int top, int bottom, std::uint8_t attribute) {
 }
 
 void SimDisplay::BlankRows(int top, int bottom, std::uint8_t attribute) {
+  if (!RowsInside("blanking", top, bottom)) return;
   for (int row = top; row <= bottom; ++row) {
     for (int column = 0; column < width; ++column) CellAt(row, column) = Cell{' ', attribute};
   }

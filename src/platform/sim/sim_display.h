@@ -29,6 +29,10 @@ class SimDisplay final : public platform::Display {
   const Cell& At(int row, int column) const;
   /// How many WriteCells calls were made.
   int CellWrites() const { return cellWrites; }
+  /// Every call that broke the display's contract (platform/display.h): a
+  /// cell, a cursor or a row outside the grid, glyphs past the row's end.
+  /// What lies outside is left alone; what lies inside is done.
+  const std::vector<std::string>& Violations() const { return violations; }
 
   // platform::Display
   int Width() override { return width; }
@@ -42,12 +46,18 @@ class SimDisplay final : public platform::Display {
 
  private:
   Cell& CellAt(int row, int column);
+  bool Inside(int row, int column) const {
+    return row >= 0 && row < height && column >= 0 && column < width;
+  }
+  // Records a breach unless `rows` lie inside the grid, top <= bottom.
+  bool RowsInside(const char* call, int top, int bottom);
 
   int width;
   int height;
   std::vector<Cell> cells;
   platform::CellPosition cursor;
   int cellWrites = 0;
+  std::vector<std::string> violations;
 };
 
 }  // namespace doorhop::sim

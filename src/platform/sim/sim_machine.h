@@ -3,6 +3,9 @@
 #ifndef DOORHOP_PLATFORM_SIM_SIM_MACHINE_H_
 #define DOORHOP_PLATFORM_SIM_SIM_MACHINE_H_
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "platform/sim/sim_display.h"
 #include "platform/sim/sim_dos.h"
@@ -17,6 +20,14 @@ struct SimMachine {
   SimMachine(int width = 80, int height = 25) : display(width, height) {}
 
   platform::Platform platform() { return platform::Platform{dos, display, keyboard}; }
+
+  /// Every breach of the rules the program keeps with the machine: those
+  /// of the operating system, then those of the display.
+  std::vector<std::string> Violations() const {
+    std::vector<std::string> all = dos.Violations();
+    all.insert(all.end(), display.Violations().begin(), display.Violations().end());
+    return all;
+  }
 
   SimDos dos;
   SimDisplay display;

@@ -30,6 +30,20 @@ TEST(SimMachine, ReportsBreachesOfTheProgramsFileRules) {
   EXPECT_EQ(machine.dos.ExitStatus(), 0);
 }
 
+TEST(SimMachine, TheDisplayReportsCallsOutsideItsGrid) {
+  SimMachine machine(10, 3);
+  const std::uint8_t glyphs[] = {'a', 'b', 'c'};
+  machine.display.WriteCells({0, 8}, glyphs, 0x07);  // one glyph past the row's end
+  machine.display.SetCursor({3, 0});
+  machine.display.ScrollUp(1, 3, 0x07);
+  machine.display.BlankRows(2, 1, 0x07);
+  EXPECT_EQ(machine.display.Violations().size(), 4u);
+  EXPECT_EQ(machine.Violations().size(), 4u);
+  EXPECT_EQ(machine.display.Row(0), "        ab");  // what fits is written
+  EXPECT_EQ(machine.display.Row(1), "          ");  // nothing wrapped onto the next row
+  EXPECT_EQ(machine.display.Cursor(), (platform::CellPosition{0, 0}));
+}
+
 TEST(SimMachine, FaultsFireOnTheNthMatchingCallOnceOrFromThenOn) {
   SimMachine machine;
   machine.dos.AddFile("C:\\A.TXT", "a");
