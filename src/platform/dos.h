@@ -5,8 +5,15 @@
 // input and output code above reads as it would there.
 //
 // Two implementations exist: the Linux host (platform/host/host_platform.h)
-// and the simulated machine for tests (platform/sim/sim_machine.h). Nothing
-// here throws or prints; every refusal comes back as a Status.
+// and the simulated machine for tests (platform/sim/sim_machine.h); the
+// contracts below hold on both (platform/file_contract_test.cc). No call
+// prints, and none returns by throwing: every refusal comes back as a
+// Status. Exit does not return at all (the simulated machine's Exit ends a
+// run by throwing ProgramEnded, which only its test drivers catch).
+//
+// After a refusal, the call's outputs are as follows: `*handle`,
+// `*position` and `*directory` are untouched; `*got` is 0; `*taken` is the
+// number of bytes written before the refusal came, 0 when none was.
 #ifndef DOORHOP_PLATFORM_DOS_H_
 #define DOORHOP_PLATFORM_DOS_H_
 
@@ -21,7 +28,9 @@
 namespace doorhop::platform {
 
 /// A file handle. Handles 0 and 1 are standard input and standard output,
-/// open from the start; the program never closes them.
+/// open from the start; the program never closes them. As under DOS, whose
+/// handles 0 to 4 are standard input, output, error, auxiliary and printer,
+/// the first file opened gets handle 5, and every opening a new number.
 using Handle = int;
 inline constexpr Handle kStandardInput = 0;
 inline constexpr Handle kStandardOutput = 1;
@@ -72,13 +81,15 @@ class Dos {
 
   /// Reads up to `into.size()` bytes at the handle's position; `*got` is 0 at
   /// the end of a file. For a device it returns what is available, at least
-  /// one byte unless the input has ended.
+  /// one byte unless the input has ended. A handle opened only for writing
+  /// is kAccessDenied.
   virtual Status Read(Handle handle, std::span<std::uint8_t> into,
                       std::size_t* got) = 0;
 
   /// Writes at the handle's position. `*taken` may be less than asked when
   /// the disk is full; that is not a refusal. A write of zero bytes to a disk
-  /// file cuts the file at the handle's position.
+  /// file cuts the file at the handle's position. A handle opened only for
+  /// reading is kAccessDenied.
   virtual Status Write(Handle handle, std::span<const std::uint8_t> bytes,
                        std::size_t* taken) = 0;
 
@@ -86,6 +97,13 @@ class Dos {
   virtual Status Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
                       std::uint64_t* position) = 0;
 
+  /// What a handle is. A disk file: no device. NUL: a device, not the
+  /// console. CON: a device, the console when standard input and output
+  /// are (on a host: a terminal). Standard input and output: a device when
+  /// they are a character device (the console, NUL, a terminal), with
+  /// isConsoleInput for standard input and isConsoleOutput for standard
+  /// output when it is the console; redirected to a disk file, no device.
+  /// A handle that is not open is kInvalidHandle.
   virtual Status GetDeviceInfo(Handle handle, DeviceInfo* info) = 0;
 
   /// Switches a device handle to raw mode: no character translation.

@@ -197,6 +197,54 @@ TEST_P(FileContract, AFileOpenForWritingIsHeldUntilItIsClosed) {
   EXPECT_EQ(OpenRefusal("C:\\WWIV\\WWIV.BAT", Access::kWrite), std::nullopt);
 }
 
+TEST_P(FileContract, CreateOpensForReadingAndWriting) {
+  Handle handle;
+  ASSERT_TRUE(dos().Create("C:\\NEW.TXT", &handle).ok());
+  Write(handle, "abc");
+  std::uint64_t position = 9;
+  ASSERT_TRUE(dos().Seek(handle, 0, SeekOrigin::kStart, &position).ok());
+  EXPECT_EQ(position, 0u);
+  std::uint8_t bytes[8];
+  std::size_t got = 0;
+  ASSERT_TRUE(dos().Read(handle, bytes, &got).ok());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), got), "abc");
+  EXPECT_TRUE(dos().Close(handle).ok());
+}
+
+// The first file gets handle 5, as under DOS; a refusal leaves the outputs
+// as dos.h says, and a handle is used only as it was opened.
+TEST_P(FileContract, HandlesAndWhatARefusalLeaves) {
+  machine->AddFile("data.txt", "x");
+  Handle handle = -7;
+  EXPECT_EQ(dos().Open("C:\\NONE.TXT", Access::kRead, &handle).refusal(), Refusal::kFileNotFound);
+  EXPECT_EQ(handle, -7);
+  ASSERT_TRUE(dos().Open("C:\\DATA.TXT", Access::kRead, &handle).ok());
+  EXPECT_EQ(handle, 5);
+  std::size_t taken = 9;
+  const std::uint8_t byte = 'y';
+  EXPECT_EQ(dos().Write(handle, std::span(&byte, 1), &taken).refusal(), Refusal::kAccessDenied);
+  EXPECT_EQ(taken, 0u);
+  ASSERT_TRUE(dos().Close(handle).ok());
+  std::uint8_t bytes[4];
+  std::size_t got = 9;
+  EXPECT_EQ(dos().Read(handle, bytes, &got).refusal(), Refusal::kInvalidHandle);
+  EXPECT_EQ(got, 0u);
+  std::uint64_t position = 9;
+  EXPECT_EQ(dos().Seek(handle, 0, SeekOrigin::kStart, &position).refusal(), Refusal::kInvalidHandle);
+  EXPECT_EQ(position, 9u);
+  DeviceInfo info;
+  EXPECT_EQ(dos().GetDeviceInfo(handle, &info).refusal(), Refusal::kInvalidHandle);
+  std::string directory = "kept";
+  EXPECT_EQ(dos().CurrentDirectory('Q', &directory).refusal(), Refusal::kInvalidDrive);
+  EXPECT_EQ(directory, "kept");
+
+  ASSERT_TRUE(dos().Open("C:\\DATA.TXT", Access::kWrite, &handle).ok());
+  EXPECT_EQ(handle, 6);  // a new number
+  EXPECT_EQ(dos().Read(handle, bytes, &got).refusal(), Refusal::kAccessDenied);
+  EXPECT_EQ(got, 0u);
+  EXPECT_TRUE(dos().Close(handle).ok());
+}
+
 TEST_P(FileContract, ReadOnlyFilesRefuseWriting) {
   machine->AddFile("wwiv/wwiv.bat", "kept", /*readOnly=*/true);
   EXPECT_EQ(OpenRefusal("C:\\WWIV\\WWIV.BAT", Access::kWrite), Refusal::kAccessDenied);
@@ -213,6 +261,7 @@ TEST_P(FileContract, DeviceNamesAreDevicesInAnyDirectory) {
   DeviceInfo info;
   ASSERT_TRUE(dos().GetDeviceInfo(handle, &info).ok());
   EXPECT_TRUE(info.isDevice);
+  EXPECT_FALSE(info.isConsoleInput || info.isConsoleOutput);
   EXPECT_TRUE(dos().SetRawMode(handle).ok());
   Write(handle, "gone");
   EXPECT_TRUE(dos().Close(handle).ok());
@@ -232,7 +281,7 @@ TEST_P(FileContract, DiskFilesAreNoDevices) {
   ASSERT_TRUE(dos().Open("C:\\DATA.TXT", Access::kRead, &handle).ok());
   DeviceInfo info;
   ASSERT_TRUE(dos().GetDeviceInfo(handle, &info).ok());
-  EXPECT_FALSE(info.isDevice);
+  EXPECT_FALSE(info.isDevice || info.isConsoleInput || info.isConsoleOutput);
   EXPECT_FALSE(dos().SetRawMode(handle).ok());
   EXPECT_TRUE(dos().Close(handle).ok());
 }

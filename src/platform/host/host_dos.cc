@@ -46,6 +46,8 @@ struct Target {
 struct OpenEntry {
   int fd = -1;
   std::string name;  // the DOS path it was opened by, for messages
+  bool readable = false;
+  bool writable = false;
   bool isDevice = false;
   bool consoleInput = false;
   bool consoleOutput = false;
@@ -133,7 +135,8 @@ class HostDos final : public Dos {
                           context, &fd);
     if (status.ok() && access == Access::kWrite) status = Hold(fd.get(), settings.holdWaitMs, context);
     if (!status.ok()) return status;
-    *handle = Add(OpenEntry{fd.Release(), std::string(path)});
+    *handle = Add(OpenEntry{fd.Release(), std::string(path), access == Access::kRead,
+                            access == Access::kWrite});
     return Status::Ok();
   }
 
@@ -166,7 +169,7 @@ class HostDos final : public Dos {
         status = Hold(fd.get(), settings.holdWaitMs, context);
         if (!status.ok()) return status;
       }
-      *handle = Add(OpenEntry{fd.Release(), std::string(path)});
+      *handle = Add(OpenEntry{fd.Release(), std::string(path), true, true});
       return Status::Ok();
     }
   }
@@ -188,6 +191,7 @@ class HostDos final : public Dos {
     *got = 0;
     int fd = FdOf(handle);
     if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
+    if (!Allows(handle, Access::kRead)) return Status::Refused(Refusal::kAccessDenied, context());
     for (;;) {
       ssize_t n = ::read(fd, into.data(), into.size());
       if (n >= 0) {
@@ -203,6 +207,7 @@ class HostDos final : public Dos {
     *taken = 0;
     int fd = FdOf(handle);
     if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
+    if (!Allows(handle, Access::kWrite)) return Status::Refused(Refusal::kAccessDenied, context());
     if (bytes.empty()) {
       struct stat info;
       if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return Status::Ok();
@@ -322,6 +327,13 @@ class HostDos final : public Dos {
     return it == handles.end() ? "handle " + std::to_string(handle) : it->second.name;
   }
 
+  // Whether a handle was opened for `access`; the standard handles are.
+  bool Allows(Handle handle, Access access) const {
+    auto it = handles.find(handle);
+    if (it == handles.end()) return true;
+    return access == Access::kRead ? it->second.readable : it->second.writable;
+  }
+
   int FdOf(Handle handle) const {
     if (handle == kStandardInput) return settings.standardInputFd;
     if (handle == kStandardOutput) return settings.standardOutputFd;
@@ -333,6 +345,8 @@ class HostDos final : public Dos {
                     std::string_view context, Handle* handle) {
     OpenEntry entry;
     entry.name = std::string(path);
+    entry.readable = access == Access::kRead;
+    entry.writable = access == Access::kWrite;
     entry.isDevice = true;
     if (device == DosDevice::kNul) {
       entry.fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);

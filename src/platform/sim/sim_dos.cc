@@ -76,7 +76,7 @@ void SimDos::SetStandardInputRedirected(std::string_view bytes) {
   standardInputPosition = 0;
 }
 
-Fault& SimDos::AddFault(const Fault& fault) {
+const Fault& SimDos::AddFault(const Fault& fault) {
   faults.push_back(fault);
   return faults.back();
 }
@@ -101,16 +101,17 @@ std::vector<Call> SimDos::CallsOf(Op op) const {
 }
 
 const Fault* SimDos::Inject(Op op, std::string_view path) {
+  const Fault* first = nullptr;
   for (Fault& fault : faults) {
     if (fault.op != op) continue;
     if (!fault.path.empty() && !platform::SameDosName(fault.path, path)) continue;
     ++fault.seen;
     if (fault.seen == fault.nth || (fault.persistent && fault.seen > fault.nth)) {
       ++fault.fired;
-      return &fault;
+      if (first == nullptr) first = &fault;
     }
   }
-  return nullptr;
+  return first;
 }
 
 Call& SimDos::Log(Op op, std::string_view path, std::size_t size) {
@@ -195,8 +196,15 @@ Status SimDos::OpenOrCreate(Op op, std::string_view path, Access access, Handle*
   if (parsed.device == DosDevice::kOther) {
     return Refuse(call, Refusal::kDeviceUnavailable, context);
   }
+  // A created file is open for reading and writing; a device as asked.
+  OpenHandle opened;
+  opened.key = key;
+  bool created = op == Op::kCreate && parsed.device == DosDevice::kNone;
+  opened.readable = created || access == Access::kRead;
+  opened.writable = created || access == Access::kWrite;
+  opened.device = parsed.device;
   if (parsed.device != DosDevice::kNone) {
-    *handle = Allocate(OpenHandle{key, access, parsed.device}, op);
+    *handle = Allocate(std::move(opened), op);
     return Status::Ok();
   }
   if (parsed.components.empty() || directories.count(key) != 0) {
@@ -209,17 +217,15 @@ Status SimDos::OpenOrCreate(Op op, std::string_view path, Access access, Handle*
   if (file != files.end() && access == Access::kWrite && file->second.readOnly) {
     return Refuse(call, Refusal::kAccessDenied, context);
   }
-  if (access == Access::kWrite) {
+  if (opened.writable) {
     // Held by a handle open for writing: nothing else runs that could
     // let it go, so the wait would find it still held.
     for (const auto& [number, other] : open) {
-      if (other.key == key && other.access == Access::kWrite) {
-        return Refuse(call, Refusal::kAccessDenied, context);
-      }
+      if (other.key == key && other.writable) return Refuse(call, Refusal::kAccessDenied, context);
     }
   }
   if (op == Op::kCreate) files[key].bytes.clear();
-  *handle = Allocate(OpenHandle{key, access}, op);
+  *handle = Allocate(std::move(opened), op);
   return Status::Ok();
 }
 
@@ -242,33 +248,38 @@ Status SimDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* go
   Call& call = Log(Op::kRead, path, into.size());
   std::string context = "read " + path;
   *got = 0;
+  OpenHandle* entry = nullptr;
+  if (handle != platform::kStandardInput) {
+    entry = Find(handle, Op::kRead);
+    if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
+    if (!entry->readable) return Refuse(call, Refusal::kAccessDenied, context);
+  }
+  // The program reads a handle no more once a read found its end or was
+  // refused.
+  ReadEnd& readEnd = entry == nullptr ? standardInputEnd : entry->readEnd;
+  if (!readEnd.empty()) violations.push_back("read of " + path + " after a read that " + readEnd);
   if (const Fault* fault = Inject(Op::kRead, path)) {
+    readEnd = "was refused";
     return Refuse(call, fault->refusal.value_or(Refusal::kReadFault), context);
   }
-  const std::string* source = nullptr;
-  std::uint64_t* position = nullptr;
+  const std::string* source = &standardInput;
   std::uint64_t stdinPosition = standardInputPosition;
-  if (handle == platform::kStandardInput) {
-    source = &standardInput;
-    position = &stdinPosition;
-  } else {
-    OpenHandle* entry = Find(handle, Op::kRead);
-    if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
-    if (entry->access != Access::kRead) return Refuse(call, Refusal::kAccessDenied, context);
-    if (entry->device == DosDevice::kNul) return Status::Ok();
-    if (entry->device == DosDevice::kConsole) {
-      source = &standardInput;
-      position = &stdinPosition;
-    } else {
-      source = &files[entry->key].bytes;
-      position = &entry->position;
-    }
+  std::uint64_t* position = &stdinPosition;
+  if (entry != nullptr && entry->device == DosDevice::kNul) {
+    source = nullptr;
+  } else if (entry != nullptr && entry->device == DosDevice::kNone) {
+    source = &files[entry->key].bytes;
+    position = &entry->position;
   }
-  std::size_t available = *position < source->size() ? source->size() - *position : 0;
-  std::size_t count = std::min(available, into.size());
-  if (count != 0) std::memcpy(into.data(), source->data() + *position, count);
-  *position += count;
+  std::size_t count = 0;
+  if (source != nullptr) {
+    std::size_t available = *position < source->size() ? source->size() - *position : 0;
+    count = std::min(available, into.size());
+    if (count != 0) std::memcpy(into.data(), source->data() + *position, count);
+    *position += count;
+  }
   standardInputPosition = stdinPosition;
+  if (count == 0 && !into.empty()) readEnd = "found the end";
   *got = count;
   call.result = count;
   return Status::Ok();
@@ -280,18 +291,21 @@ Status SimDos::Write(Handle handle, std::span<const std::uint8_t> bytes,
   Call& call = Log(Op::kWrite, path, bytes.size());
   std::string context = "write " + path;
   *taken = 0;
+  OpenHandle* entry = nullptr;
+  if (handle != platform::kStandardOutput) {
+    entry = Find(handle, Op::kWrite);
+    if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
+    if (!entry->writable) return Refuse(call, Refusal::kAccessDenied, context);
+  }
   std::size_t accepted = bytes.size();
   if (const Fault* fault = Inject(Op::kWrite, path)) {
     if (fault->refusal) return Refuse(call, *fault->refusal, context);
     accepted = std::min(accepted, fault->bytesTaken);
   }
   const char* data = reinterpret_cast<const char*>(bytes.data());
-  if (handle == platform::kStandardOutput) {
+  if (entry == nullptr) {
     standardOutput.append(data, accepted);
   } else {
-    OpenHandle* entry = Find(handle, Op::kWrite);
-    if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
-    if (entry->access != Access::kWrite) return Refuse(call, Refusal::kAccessDenied, context);
     if (entry->device == DosDevice::kConsole) {
       standardOutput.append(data, accepted);
     } else if (entry->device == DosDevice::kNone) {
@@ -316,11 +330,11 @@ Status SimDos::Seek(Handle handle, std::int64_t offset, platform::SeekOrigin ori
   std::string path = PathOf(handle);
   Call& call = Log(Op::kSeek, path);
   std::string context = "seek " + path;
+  OpenHandle* entry = Find(handle, Op::kSeek);
+  if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
   if (const Fault* fault = Inject(Op::kSeek, path)) {
     return Refuse(call, fault->refusal.value_or(Refusal::kGeneralFailure), context);
   }
-  OpenHandle* entry = Find(handle, Op::kSeek);
-  if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
   std::int64_t base = 0;
   if (origin == platform::SeekOrigin::kCurrent) base = static_cast<std::int64_t>(entry->position);
   if (origin == platform::SeekOrigin::kEnd && entry->device == DosDevice::kNone) {
@@ -336,6 +350,11 @@ Status SimDos::GetDeviceInfo(Handle handle, platform::DeviceInfo* info) {
   std::string path = PathOf(handle);
   Call& call = Log(Op::kDeviceInfo, path);
   std::string context = "device info " + path;
+  OpenHandle* entry = nullptr;
+  if (!IsStandard(handle)) {
+    entry = Find(handle, Op::kDeviceInfo);
+    if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
+  }
   if (const Fault* fault = Inject(Op::kDeviceInfo, path)) {
     return Refuse(call, fault->refusal.value_or(Refusal::kInvalidHandle), context);
   }
@@ -344,8 +363,6 @@ Status SimDos::GetDeviceInfo(Handle handle, platform::DeviceInfo* info) {
   } else if (handle == platform::kStandardOutput) {
     *info = {!outputRedirected, false, !outputRedirected};
   } else {
-    OpenHandle* entry = Find(handle, Op::kDeviceInfo);
-    if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
     bool console = entry->device == DosDevice::kConsole;
     *info = {entry->device != DosDevice::kNone, console, console};
   }
@@ -356,11 +373,11 @@ Status SimDos::SetRawMode(Handle handle) {
   std::string path = PathOf(handle);
   Call& call = Log(Op::kRawMode, path);
   std::string context = "raw mode " + path;
+  OpenHandle* entry = Find(handle, Op::kRawMode);
+  if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
   if (const Fault* fault = Inject(Op::kRawMode, path)) {
     return Refuse(call, fault->refusal.value_or(Refusal::kInvalidHandle), context);
   }
-  OpenHandle* entry = Find(handle, Op::kRawMode);
-  if (entry == nullptr) return Refuse(call, Refusal::kInvalidHandle, context);
   if (entry->device == DosDevice::kNone) return Refuse(call, Refusal::kInvalidHandle, context);
   entry->raw = true;
   return Status::Ok();

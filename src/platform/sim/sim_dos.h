@@ -6,6 +6,7 @@
 #define DOORHOP_PLATFORM_SIM_SIM_DOS_H_
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,13 +47,20 @@ struct Call {
 };
 
 /// A fault to inject: the `nth` call of `op` (counting only calls on `path`
-/// when it is set) fails; with `persistent`, every later one too.
+/// when it is set) fails; with `persistent`, every later one too. Every
+/// fault counts every call that matches it, also one that another fault
+/// fails; when several are due on one call, they all fire and the first
+/// added decides the refusal.
 struct Fault {
   Op op = Op::kOpen;
   int nth = 1;
   bool persistent = false;
   /// The refusal to report. Without one, a write is short: the disk takes
-  /// `bytesTaken` bytes and reports that count, as a full disk does.
+  /// `bytesTaken` bytes and reports that count, as a full disk does; every
+  /// other call is refused as its kind is most often refused: open and
+  /// create kAccessDenied, close kWriteFault, read kReadFault, seek
+  /// kGeneralFailure, device information and raw mode kInvalidHandle, the
+  /// current directory kDriveNotReady.
   std::optional<Refusal> refusal;
   std::size_t bytesTaken = 0;
   std::string path;
@@ -81,7 +89,9 @@ class SimDos final : public platform::Dos {
   /// StandardOutput() returns.
   void SetStandardOutputRedirected(bool redirected) { outputRedirected = redirected; }
 
-  Fault& AddFault(const Fault& fault);
+  /// The fault as the machine keeps it, `seen` and `fired` counting on;
+  /// the reference stays valid for the machine's life.
+  const Fault& AddFault(const Fault& fault);
 
   /// An end from outside the program, as a hang-up is on a host, that comes
   /// just before the call with number `call` in the log (counted from 1).
@@ -100,7 +110,8 @@ class SimDos final : public platform::Dos {
   const std::vector<Call>& Calls() const { return calls; }
   std::vector<Call> CallsOf(Op op) const;
   /// Every breach of the rules the program keeps with its files: a second
-  /// file opened while one is open, a call on a handle that is not open,
+  /// file opened while one is open, a call on a handle that is not open, a
+  /// read after a read of the same handle found the end or was refused,
   /// files still open at the end; and of the rules for holding the ends
   /// from outside: Hold and Release out of turn, an end while they are held.
   const std::vector<std::string>& Violations() const { return violations; }
@@ -134,12 +145,16 @@ class SimDos final : public platform::Dos {
     std::string bytes;
     bool readOnly = false;
   };
+  // Why reading a handle is over: "" while it is not.
+  using ReadEnd = std::string;
   struct OpenHandle {
     std::string key;  // the file's key, or the device's name
-    platform::Access access = platform::Access::kRead;
+    bool readable = false;
+    bool writable = false;
     platform::DosDevice device = platform::DosDevice::kNone;
     std::uint64_t position = 0;
     bool raw = false;
+    ReadEnd readEnd;
   };
 
   static std::string KeyOf(const platform::DosPath& path, std::size_t count);
@@ -150,6 +165,10 @@ class SimDos final : public platform::Dos {
   Call& Log(Op op, std::string_view path, std::size_t size = 0);
   Status Refuse(Call& call, Refusal refusal, std::string_view context);
   OpenHandle* Find(Handle handle, Op op);
+  // Standard input and output are open from the start and never closed.
+  bool IsStandard(Handle handle) const {
+    return handle == platform::kStandardInput || handle == platform::kStandardOutput;
+  }
   Handle Allocate(OpenHandle handle, Op op);
   std::string PathOf(Handle handle) const;
   [[noreturn]] void EndFromOutside();
@@ -163,6 +182,7 @@ class SimDos final : public platform::Dos {
   bool inputRedirected = true;
   std::string standardInput;
   std::size_t standardInputPosition = 0;
+  ReadEnd standardInputEnd;
   bool outputRedirected = true;
   std::string standardOutput;
   int consoleBells = 0;
@@ -170,7 +190,7 @@ class SimDos final : public platform::Dos {
   std::map<Handle, OpenHandle> open;
   Handle nextHandle = 5;
   std::vector<Call> calls;
-  std::vector<Fault> faults;
+  std::deque<Fault> faults;  // a deque: references to its faults stay valid
   std::vector<std::string> violations;
   std::optional<int> exitStatus;
   bool endsHeld = false;

@@ -30,6 +30,39 @@ TEST(SimMachine, ReportsBreachesOfTheProgramsFileRules) {
   EXPECT_EQ(machine.dos.ExitStatus(), 0);
 }
 
+// A fault does not hide a breach: the handle is looked up first.
+TEST(SimMachine, ReportsCallsOnClosedHandlesAndReadsPastTheEndDespiteFaults) {
+  SimMachine machine;
+  machine.dos.AddFile("C:\\A.TXT", "a");
+  for (Op op : {Op::kRead, Op::kWrite, Op::kSeek, Op::kDeviceInfo, Op::kRawMode}) {
+    machine.dos.AddFault({.op = op, .nth = 1, .persistent = true, .refusal = Refusal::kDriveNotReady});
+  }
+  std::uint8_t byte = 0;
+  std::size_t count = 0;
+  std::uint64_t position = 0;
+  platform::DeviceInfo info;
+  const Handle closed = 9;
+  EXPECT_EQ(machine.dos.Read(closed, std::span(&byte, 1), &count).refusal(), Refusal::kInvalidHandle);
+  EXPECT_EQ(machine.dos.Write(closed, std::span(&byte, 1), &count).refusal(), Refusal::kInvalidHandle);
+  EXPECT_EQ(machine.dos.Seek(closed, 0, platform::SeekOrigin::kStart, &position).refusal(),
+            Refusal::kInvalidHandle);
+  EXPECT_EQ(machine.dos.GetDeviceInfo(closed, &info).refusal(), Refusal::kInvalidHandle);
+  EXPECT_EQ(machine.dos.SetRawMode(closed).refusal(), Refusal::kInvalidHandle);
+  EXPECT_EQ(machine.dos.Violations().size(), 5u);
+
+  SimMachine reader;
+  reader.dos.AddFile("C:\\A.TXT", "a");
+  Handle handle;
+  ASSERT_TRUE(reader.dos.Open("C:\\A.TXT", Access::kRead, &handle).ok());
+  std::uint8_t bytes[4];
+  EXPECT_TRUE(reader.dos.Read(handle, bytes, &count).ok());
+  EXPECT_TRUE(reader.dos.Read(handle, bytes, &count).ok());  // finds the end
+  EXPECT_TRUE(reader.Violations().empty());
+  EXPECT_TRUE(reader.dos.Read(handle, bytes, &count).ok());
+  EXPECT_EQ(reader.dos.Violations().size(), 1u);  // read again after the end
+  reader.dos.Close(handle);
+}
+
 TEST(SimMachine, TheDisplayReportsCallsOutsideItsGrid) {
   SimMachine machine(10, 3);
   const std::uint8_t glyphs[] = {'a', 'b', 'c'};
@@ -72,6 +105,32 @@ TEST(SimMachine, FaultsFireOnTheNthMatchingCallOnceOrFromThenOn) {
   EXPECT_FALSE(machine.dos.Read(handle, bytes, &got).ok());
   EXPECT_EQ(always.fired, 2);
   machine.dos.Close(handle);
+}
+
+// Two faults on the same calls: each counts every call, also those the
+// other fails, so "the third read" is the third read; and the faults added
+// first stay where the test holds them.
+TEST(SimMachine, FaultsOnTheSameCallsCountEveryCall) {
+  SimMachine machine;
+  machine.dos.AddFile("C:\\A.TXT", "0123456789");
+  const Fault& first = machine.dos.AddFault({.op = Op::kRead, .nth = 2, .refusal = Refusal::kReadFault});
+  const Fault& third = machine.dos.AddFault({.op = Op::kRead, .nth = 3, .refusal = Refusal::kDriveNotReady});
+  for (int i = 0; i < 20; ++i) machine.dos.AddFault({.op = Op::kClose, .nth = 100});
+  std::vector<std::string> results;
+  for (int i = 0; i < 4; ++i) {
+    // A fresh handle each time: after a refused read a handle is read no more.
+    Handle handle;
+    ASSERT_TRUE(machine.dos.Open("C:\\A.TXT", Access::kRead, &handle).ok());
+    std::uint8_t bytes[2];
+    std::size_t got;
+    platform::Status status = machine.dos.Read(handle, bytes, &got);
+    results.push_back(status.ok() ? "ok" : std::string(RefusalName(status.refusal())));
+    machine.dos.Close(handle);
+  }
+  EXPECT_EQ(results, (std::vector<std::string>{"ok", "read fault", "drive not ready", "ok"}));
+  EXPECT_EQ(first.seen, 4);
+  EXPECT_EQ(third.seen, 4);
+  EXPECT_EQ(first.fired + third.fired, 2);
 }
 
 TEST(SimMachine, AShortWriteTakesWhatTheDiskHasRoomFor) {
