@@ -39,32 +39,52 @@ void Arrange(BridgeRun& run, const Scenario& s) {
   if (s.batchExists) run.machine.dos.AddFile(kBatchPath, kOldBatch);
 }
 
-// The faults a call can meet. A write can also come back short.
-std::vector<Fault> FaultsFor(const Call& call) {
-  auto refused = [&](Refusal refusal) {
+// The faults a call can meet, each set armed together: the first fails
+// the call itself. A write can also come back short, and a disk can refuse
+// every write from one on, so that cutting the batch file back fails too.
+struct FaultSet {
+  std::string name;
+  std::vector<Fault> faults;
+  bool cutBackRefused = false;  // writes after the failing one are refused
+};
+
+std::vector<FaultSet> FaultSetsFor(const Call& call, int nth) {
+  auto refused = [&](Refusal refusal, bool persistent = false) {
     Fault fault;
     fault.op = call.op;
+    fault.nth = nth;
+    fault.path = call.path;
     fault.refusal = refusal;
+    fault.persistent = persistent;
     return fault;
+  };
+  auto one = [&](Refusal refusal) {
+    return FaultSet{std::string(RefusalName(refusal)), {refused(refusal)}};
   };
   switch (call.op) {
     case Op::kOpen:
-      return {refused(Refusal::kFileNotFound), refused(Refusal::kAccessDenied),
-              refused(Refusal::kDriveNotReady), refused(Refusal::kTooManyOpenFiles)};
+      return {one(Refusal::kFileNotFound), one(Refusal::kAccessDenied),
+              one(Refusal::kDriveNotReady), one(Refusal::kTooManyOpenFiles)};
     case Op::kCreate:
-      return {refused(Refusal::kAccessDenied), refused(Refusal::kPathNotFound)};
+      return {one(Refusal::kAccessDenied), one(Refusal::kPathNotFound)};
     case Op::kRead:
-      return {refused(Refusal::kReadFault), refused(Refusal::kDriveNotReady)};
+      return {one(Refusal::kReadFault), one(Refusal::kDriveNotReady)};
     case Op::kWrite: {
-      Fault shortWrite;
-      shortWrite.op = Op::kWrite;
+      Fault shortWrite = refused(Refusal::kWriteFault);
+      shortWrite.refusal.reset();
       shortWrite.bytesTaken = call.size / 2;
-      return {refused(Refusal::kWriteFault), refused(Refusal::kWriteProtected), shortWrite};
+      Fault thenRefused = refused(Refusal::kWriteProtected, /*persistent=*/true);
+      thenRefused.nth = nth + 1;
+      return {one(Refusal::kWriteFault),
+              one(Refusal::kWriteProtected),
+              {"short", {shortWrite}},
+              {"every write refused", {refused(Refusal::kWriteProtected, true)}, true},
+              {"short, then every write refused", {shortWrite, thenRefused}, true}};
     }
     case Op::kClose:
-      return {refused(Refusal::kWriteFault)};
+      return {one(Refusal::kWriteFault)};
     default:
-      return {refused(Refusal::kGeneralFailure)};
+      return {one(Refusal::kGeneralFailure)};
   }
 }
 
@@ -101,6 +121,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
       {"remote not found, flags off, batch file there", false, false, false, true},
   };
   int faultsFired = 0;
+  int partsKept = 0;  // runs where a refused cut back left part of the command
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
     BridgeRun clean;
@@ -112,17 +133,18 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
       const Call& call = swept.call;
       const int nth = swept.nth;
       if (call.path == "<stdout>") continue;  // refused console writes are ignored by design
-      for (Fault fault : FaultsFor(call)) {
-        fault.nth = nth;
-        fault.path = call.path;
+      for (const FaultSet& set : FaultSetsFor(call, nth)) {
         SCOPED_TRACE(std::string(sim::OpName(call.op)) + " #" + std::to_string(nth) + " of " +
-                     call.path + (fault.refusal ? ": " + std::string(RefusalName(*fault.refusal))
-                                                : ": short"));
+                     call.path + ": " + set.name);
         BridgeRun run;
         Arrange(run, scenario);
-        const Fault& armed = run.machine.dos.AddFault(fault);
+        const Fault& armed = run.machine.dos.AddFault(set.faults.front());
+        for (std::size_t i = 1; i < set.faults.size(); ++i) run.machine.dos.AddFault(set.faults[i]);
         testing::SimRunEnd end = run.Run();
-        ASSERT_EQ(armed.fired, 1);
+        ASSERT_GE(armed.fired, 1);
+        if (!armed.persistent) {
+          ASSERT_EQ(armed.fired, 1);
+        }
         ++faultsFired;
         std::string printed = run.Printed();
         if (end.status == 0) {
@@ -142,8 +164,15 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
         for (const Call& read : run.machine.dos.CallsOf(Op::kRead)) keyWaits += read.path == "<stdin>";
         EXPECT_EQ(keyWaits, 1);  // one wait for a key, neither skipped nor doubled
         std::string batch = run.Batch();
-        if (swept.batchWritten) {
+        const std::string batchBefore = scenario.batchExists ? kOldBatch : "<none>";
+        if (swept.batchWritten && !set.cutBackRefused) {
           EXPECT_TRUE(batch == "" || batch == cleanBatch) << batch;  // never half-written
+        } else if (swept.batchWritten) {
+          // The disk refuses the cut back too: the file keeps what it held
+          // or what the disk took, and the exit status is the only guard.
+          bool prefix = cleanBatch.compare(0, batch.size(), batch) == 0;
+          EXPECT_TRUE(batch == batchBefore || batch == "" || prefix) << batch;
+          partsKept += batch != batchBefore && batch != "" && batch != cleanBatch;
         } else if (scenario.batchExists) {
           EXPECT_EQ(batch, kOldBatch);
         } else {
@@ -153,6 +182,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
     }
   }
   EXPECT_GT(faultsFired, 100);
+  EXPECT_GT(partsKept, 0);  // the case the README owns up to does occur
 }
 
 // A read that fails leaves its file open for the end of the failure path;

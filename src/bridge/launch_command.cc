@@ -75,8 +75,13 @@ void WriteBatchFile(textio::Program& program, std::string_view wwivDirectory,
                     const LaunchCommand& command) {
   std::string path(wwivDirectory);
   path += "\\WWIV.BAT";
+  // A batch file cut off inside its command could start WWIV as another
+  // user (/V1 of /V15): one whose writing fails is cut back to nothing.
+  // Should the cut be refused too, it may keep part of the command, and the
+  // run's exit status (1, as every failure) is all that keeps the door
+  // script from running it.
   textio::TextWriter writer(program);
-  writer.Open(path);
+  writer.Open(path, textio::TextWriter::OnFailedWrite::kCutBack);
   writer.WriteLine("@echo off");
   writer.WriteLine(command);
   writer.Close();

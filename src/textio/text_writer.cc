@@ -4,9 +4,10 @@
 
 namespace doorhop::textio {
 
-void TextWriter::Open(std::string_view name) {
+void TextWriter::Open(std::string_view name, OnFailedWrite whenAWriteFails) {
   PathToOpen target = CompletePathOrFail(program, name, platform::Access::kWrite);
   path = target.path;
+  onFailedWrite = whenAWriteFails;
   platform::Dos& dos = program.dos();
   platform::Status status = dos.Open(path, platform::Access::kWrite, &handle);
   if (!status.ok() && status.refusal() == platform::Refusal::kFileNotFound) {
@@ -102,16 +103,14 @@ void TextWriter::Flush(During during) {
 // a batch file. Every failure lets them go before it is raised: a failure
 // path may wait for a key.
 //
-// A file whose writing failed is cut back to length 0, so that it never
-// holds a partial line: a batch file cut off inside its command would start
-// the BBS with a wrong command. It is not removed. A short write, and any
-// failure while closing, closes the file before the failure is raised; a
-// refused write while a line is added leaves it open for the end of the
-// program to close.
+// A file whose writing failed is cut back to length 0 when its opener asked
+// for it; it is never removed. A short write, and any failure while
+// closing, closes the file before the failure is raised; a refused write
+// while a line is added leaves it open for the end of the program to close.
 void TextWriter::FailWrite(During during, std::string what) {
   platform::Dos& dos = program.dos();
   count = 0;
-  if (!isDevice) {
+  if (!isDevice && onFailedWrite == OnFailedWrite::kCutBack) {
     std::uint64_t position = 0;
     std::size_t taken = 0;
     platform::Status status = dos.Seek(handle, 0, platform::SeekOrigin::kStart, &position);

@@ -17,6 +17,14 @@ class TextWriter final : public OpenFile {
  public:
   static constexpr std::size_t kBlockSize = 512;
 
+  /// What becomes of a disk file whose writing failed (a refused or short
+  /// write) before the failure is raised.
+  enum class OnFailedWrite : std::uint8_t {
+    kKeep,     // it keeps what the operating system took
+    kCutBack,  // it is cut back to length 0, so it never holds part of a line;
+               // when the cut is refused too, it keeps what was taken
+  };
+
   explicit TextWriter(Program& program) : program(program) {}
 
   /// Opens the file for writing; the path is completed and checked as a DOS
@@ -25,7 +33,7 @@ class TextWriter final : public OpenFile {
   /// one is created. A character device (NUL, the console) gets raw mode, a
   /// one-byte buffer, and no cut. A failure goes to Program::Fail and leaves
   /// no file open. REQUIRES: not open.
-  void Open(std::string_view path);
+  void Open(std::string_view path, OnFailedWrite onFailedWrite = OnFailedWrite::kKeep);
 
   /// Appends the text's bytes unchanged, then CR LF (for a device, bytes 1Ah
   /// are dropped and the line is written out at once). Fails only when a
@@ -66,6 +74,7 @@ class TextWriter final : public OpenFile {
   std::size_t count = 0;
   bool truncatePending = false;
   bool isDevice = false;
+  OnFailedWrite onFailedWrite = OnFailedWrite::kKeep;
   bool changing = false;  // the ends from outside are held
 };
 

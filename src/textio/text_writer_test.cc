@@ -115,7 +115,7 @@ TEST(TextWriter, ShortWriteLeavesAnEmptyClosedFileAndIsNeverRetried) {
   WriterOnSim sim;
   sim.machine.dos.AddFile(kBatch, "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V15\r\n");
   sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .bytesTaken = 20, .path = kBatch});
-  sim.writer.Open(kBatch);
+  sim.writer.Open(kBatch, TextWriter::OnFailedWrite::kCutBack);
   sim.writer.WriteLine("@echo off");
   sim.writer.WriteLine("BBS.COM /B2400 /S2400 /O /H /V15");
   try {
@@ -134,7 +134,7 @@ TEST(TextWriter, RefusedWriteWhileAddingALineLeavesTheFileOpenAndEmpty) {
   WriterOnSim sim;
   sim.machine.dos.AddFault(
       {.op = Op::kWrite, .nth = 2, .refusal = Refusal::kWriteFault, .path = kBatch});
-  sim.writer.Open(kBatch);
+  sim.writer.Open(kBatch, TextWriter::OnFailedWrite::kCutBack);
   EXPECT_THROW(sim.writer.WriteLine(std::string(700, 'x')), Failed);
   EXPECT_EQ(sim.machine.dos.OpenFileCount(), 1);
   sim.writer.CloseAtEnd();
@@ -142,6 +142,30 @@ TEST(TextWriter, RefusedWriteWhileAddingALineLeavesTheFileOpenAndEmpty) {
   EXPECT_EQ(sim.Bytes(), "");
   // The refused block is not written again at the end.
   EXPECT_EQ(sim.WriteSizes(), (std::vector<std::size_t>{0, 512, 0}));
+}
+
+// Without a cut back the file keeps what was taken; with one that is
+// refused too, the failure says so.
+TEST(TextWriter, AFailedWriteKeepsWhatWasTakenUnlessCutBack) {
+  for (auto onFailedWrite : {TextWriter::OnFailedWrite::kKeep, TextWriter::OnFailedWrite::kCutBack}) {
+    SCOPED_TRACE(onFailedWrite == TextWriter::OnFailedWrite::kKeep ? "kept" : "cut back, refused");
+    WriterOnSim sim;
+    sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .bytesTaken = 20, .path = kBatch});
+    sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 3, .persistent = true,
+                              .refusal = Refusal::kWriteProtected, .path = kBatch});
+    sim.writer.Open(kBatch, onFailedWrite);
+    sim.writer.WriteLine("@echo off");
+    sim.writer.WriteLine("BBS.COM /B2400 /S2400 /O /H /V15");
+    try {
+      sim.writer.Close();
+      FAIL() << "the short write was not reported";
+    } catch (const Failed& failed) {
+      bool cutFailed = failed.what.find("cutting it back to length 0 failed too") != std::string::npos;
+      EXPECT_EQ(cutFailed, onFailedWrite == TextWriter::OnFailedWrite::kCutBack) << failed.what;
+    }
+    EXPECT_EQ(sim.Bytes(), "@echo off\r\nBBS.COM /");
+    EXPECT_EQ(sim.machine.dos.OpenFileCount(), 0);
+  }
 }
 
 TEST(TextWriter, RefusedCloseIsReportedWithTheFileClosed) {
