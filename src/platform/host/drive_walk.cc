@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 
 #include "platform/dos_path.h"
 #include "platform/host/host_error.h"
@@ -36,17 +37,17 @@ struct Entry {
   struct stat info {};
 };
 
-// The host entry of `directory` that a DOS name finds: the same name, else
-// the first in byte order that matches it apart from the case of a to z.
-Entry MatchDosName(int directory, const std::string& dosName) {
+// The host entry of `directory` that a DOS name finds: the one whose name
+// matches it apart from the case of a to z. When several do, none is taken:
+// whoever may add an entry beside another's could otherwise put a look-alike
+// there that wins over it.
+Entry MatchDosName(int directory, const std::string& dosName, bool* ambiguous) {
   Entry found;
-  if (fstatat(directory, dosName.c_str(), &found.info, AT_SYMLINK_NOFOLLOW) == 0) {
-    found.name = dosName;
-    return found;
-  }
+  *ambiguous = false;
   UniqueFd listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!listing.valid()) return found;
-  std::string best;
+  std::string match;
+  int matches = 0;
   alignas(dirent64) char buffer[8192];
   for (;;) {
     ssize_t length = getdents64(listing.get(), buffer, sizeof buffer);
@@ -55,14 +56,26 @@ Entry MatchDosName(int directory, const std::string& dosName) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
       std::string_view name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      if (SameDosName(name, dosName) && (best.empty() || name < best)) best = name;
+      if (name == "." || name == ".." || !SameDosName(name, dosName)) continue;
+      if (++matches == 1) match = name;
     }
   }
-  if (!best.empty() && fstatat(directory, best.c_str(), &found.info, AT_SYMLINK_NOFOLLOW) == 0) {
-    found.name = std::move(best);
+  if (matches > 1) {
+    *ambiguous = true;
+  } else if (matches == 1 &&
+             fstatat(directory, match.c_str(), &found.info, AT_SYMLINK_NOFOLLOW) == 0) {
+    found.name = std::move(match);
   }
   return found;
+}
+
+// A step that found nothing to go on in: the directory is missing (or is
+// none, or was swapped for a link meanwhile) unless the host says why else.
+Status StepFailed(int error, std::string_view context) {
+  if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == 0) {
+    return Status::Refused(Refusal::kPathNotFound, context);
+  }
+  return HostError(error, context, Refusal::kPathNotFound);
 }
 
 class Walker {
@@ -72,9 +85,18 @@ class Walker {
   Status Walk(const std::vector<std::string>& components, WalkEnd* end) {
     for (std::size_t i = 0; i < components.size(); ++i) {
       bool last = i + 1 == components.size();
-      Entry entry = MatchDosName(Current(), components[i]);
+      // A DOS path has its dots taken out before it gets here; a host name
+      // that brings some in (a directory called "..\x") leads nowhere.
+      const std::string& component = components[i];
+      if (component.empty() || component == "." || component == "..") {
+        return Refused(Refusal::kPathNotFound);
+      }
+      errno = 0;
+      bool ambiguous = false;
+      Entry entry = MatchDosName(Current(), components[i], &ambiguous);
+      if (ambiguous) return Refused(Refusal::kAccessDenied, "host names that differ only in case");
       if (entry.name.empty()) {
-        if (!last) return Refused(Refusal::kPathNotFound);
+        if (!last) return StepFailed(errno, context);
         return End(components[i], nullptr, end);
       }
       Status status = Step(entry, last, end);
@@ -128,7 +150,7 @@ class Walker {
     if (!S_ISDIR(entry.info.st_mode)) return Refused(Refusal::kPathNotFound);
     // Never a link: one swapped in since the look makes this fail.
     UniqueFd next(openat(Current(), entry.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!next.valid()) return Refused(Refusal::kPathNotFound);
+    if (!next.valid()) return StepFailed(errno, context);
     stack.push_back(std::move(next));
     return Status::Ok();
   }
@@ -150,6 +172,15 @@ class Walker {
     } else {
       parts = HostComponents(text);
     }
+    return WalkHostNames(parts, last, /*throughLink=*/true, end);
+  }
+
+ public:
+  // Host names from the current directory: matched exactly, ".." one up
+  // but never above the root. `last` when they end the walk; a last one
+  // that is missing leads nowhere `throughLink`, else it is missing.
+  Status WalkHostNames(const std::vector<std::string>& parts, bool last, bool throughLink,
+                       WalkEnd* end) {
     if (parts.empty()) return last ? AtCurrentDirectory(end) : Status::Ok();
     for (std::size_t i = 0; i < parts.size(); ++i) {
       bool partLast = last && i + 1 == parts.size();
@@ -161,14 +192,17 @@ class Walker {
       }
       Entry entry = Look(parts[i]);
       if (entry.name.empty()) {
-        if (!partLast) return Refused(Refusal::kPathNotFound);
-        return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
+        if (!partLast) return StepFailed(errno, context);
+        if (throughLink) return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
+        return End(parts[i], nullptr, end);
       }
       Status status = Step(entry, partLast, end);
       if (!status.ok()) return status;
     }
     return Status::Ok();
   }
+
+ private:
 
   // The components below the drive's root of an absolute link target, when
   // it lies inside the drive: as written under the root's real path, or,
@@ -198,7 +232,99 @@ class Walker {
   int links = 0;
 };
 
+// The drive among `drives` whose root directory `directory` is, if any.
+const HostDrive* DriveAt(int directory, const std::vector<const HostDrive*>& drives) {
+  struct stat here;
+  if (fstat(directory, &here) != 0) return nullptr;
+  for (const HostDrive* drive : drives) {
+    struct stat root;
+    if (fstat(drive->root.get(), &root) == 0 && root.st_dev == here.st_dev &&
+        root.st_ino == here.st_ino) {
+      return drive;
+    }
+  }
+  return nullptr;
+}
+
+// An absolute host path's components with "x/.." pairs taken out as
+// written, as the sysop means them.
+std::deque<std::string> Normalized(const std::string& path) {
+  std::deque<std::string> parts;
+  for (std::string& part : HostComponents(path)) {
+    if (part == ".." && !parts.empty() && parts.back() != "..") {
+      parts.pop_back();
+    } else {
+      parts.push_back(std::move(part));
+    }
+  }
+  return parts;
+}
+
 }  // namespace
+
+HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others) {
+  HostDrive drive;
+  std::string path = configured;
+  if (path.empty()) return drive;
+  if (path[0] != '/') {
+    char working[PATH_MAX];
+    if (getcwd(working, sizeof working) == nullptr) return drive;
+    path = std::string(working) + "/" + path;
+  }
+  std::deque<std::string> pending = Normalized(path);
+  UniqueFd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  int links = 0;
+  while (current.valid()) {
+    if (const HostDrive* outer = DriveAt(current.get(), others)) {
+      // From here on the way lies inside another drive, and is walked as a
+      // path in it: links that lead out of it are not followed.
+      WalkEnd end;
+      std::vector<std::string> rest(pending.begin(), pending.end());
+      Walker walker(*outer, "open the drive");
+      if (!walker.WalkHostNames(rest, /*last=*/true, /*throughLink=*/false, &end).ok() ||
+          !end.exists || !S_ISDIR(end.info.st_mode)) {
+        return drive;
+      }
+      current.Reset(openat(end.directory.get(), end.name.c_str(),
+                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      break;
+    }
+    if (pending.empty()) break;
+    std::string part = std::move(pending.front());
+    pending.pop_front();
+    if (part == "..") {
+      current.Reset(openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      continue;
+    }
+    struct stat info;
+    if (fstatat(current.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return drive;
+    if (S_ISLNK(info.st_mode)) {
+      char target[PATH_MAX];
+      ssize_t length = readlinkat(current.get(), part.c_str(), target, sizeof target);
+      if (++links > kMaxLinks || length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
+        return drive;
+      }
+      std::string text(target, static_cast<std::size_t>(length));
+      std::vector<std::string> parts = HostComponents(text);
+      pending.insert(pending.begin(), parts.begin(), parts.end());
+      if (text[0] == '/') current.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      continue;
+    }
+    if (!S_ISDIR(info.st_mode)) return drive;
+    current.Reset(openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  }
+  if (!current.valid()) return drive;
+  char real[PATH_MAX];
+  std::string self = "/proc/self/fd/" + std::to_string(current.get());
+  ssize_t length = readlink(self.c_str(), real, sizeof real);
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof real) {
+    drive.realRoot.assign(real, static_cast<std::size_t>(length));
+  } else if (realpath(path.c_str(), real) != nullptr) {
+    drive.realRoot = real;
+  }
+  drive.root = std::move(current);
+  return drive;
+}
 
 Status WalkDrivePath(const HostDrive& drive, const std::vector<std::string>& components,
                      std::string_view context, WalkEnd* end) {

@@ -26,6 +26,16 @@ struct HostDrive {
   UniqueFd root;
 };
 
+/// Opens the directory that a drive is mapped onto, `configured` (relative
+/// to the working directory unless absolute; "x/.." pairs are taken out as
+/// written). The way there is the sysop's own and is followed as the host
+/// follows it, links and all, until it enters the root of one of the drives
+/// already open, `others`: from there on it is walked as a path inside that
+/// drive, so that nobody who can write inside that drive can swing this one
+/// out of it. No root handle when the directory is missing or cannot be
+/// reached so.
+HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others);
+
 /// Where a walk ended: the directory the last component lies in, and the
 /// host name of the entry there.
 struct WalkEnd {
@@ -39,9 +49,9 @@ struct WalkEnd {
 };
 
 /// Walks `components`, DOS names from the drive's root, to their host
-/// entry. A DOS name finds the host name that is the same, else the first
-/// in byte order of those that match it apart from the case of a to z; the
-/// components of a link's target are host names, matched exactly. A link
+/// entry. A DOS name finds the host name that matches it apart from the
+/// case of a to z; when several do, it is kAccessDenied. The components of
+/// a link's target are host names, matched exactly. A link
 /// is followed when what it names lies inside the drive, at most 40 links
 /// in one walk. A directory on the way that is missing (or is no directory)
 /// is kPathNotFound; a link out of the drive, or one that leads nowhere, is

@@ -54,7 +54,8 @@ struct OpenEntry {
 };
 
 // Only regular files are opened; one without any write permission is a
-// read-only file, also for root.
+// read-only file, also for root. A file with more names than one is not
+// written: another of its names may lie outside the drive.
 Status CheckOpenable(const struct stat& info, Access access, std::string_view context) {
   if (S_ISDIR(info.st_mode)) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
   if (!S_ISREG(info.st_mode)) {
@@ -62,6 +63,9 @@ Status CheckOpenable(const struct stat& info, Access access, std::string_view co
   }
   if (access == Access::kWrite && (info.st_mode & 0222) == 0) {
     return Status::Refused(Refusal::kAccessDenied, context, "read-only");
+  }
+  if (access == Access::kWrite && info.st_nlink > 1) {
+    return Status::Refused(Refusal::kAccessDenied, context, "a file with more than one name");
   }
   return Status::Ok();
 }
@@ -87,9 +91,9 @@ Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_vi
 
 // Holds a file for this handle alone (platform/dos.h): a write lock on the
 // whole file, owned by the open file (so it goes with the handle's close),
-// which every run of the program respects, waited for a while. Only a
-// program that may write the file can take such a lock, so nobody who
-// could not change the file anyway can stop the nodes from writing it.
+// which every run of the program respects, waited for a while. A program
+// that can read the file can hold a read lock on it as long as it likes;
+// the runs then wait and fail (README, "Nodes that share a WWIV directory").
 Status Hold(int fd, int waitMs, std::string_view context) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {
@@ -111,12 +115,18 @@ class HostDos final : public Dos {
  public:
   HostDos(HostSettings settings, std::function<void()> beforeExit)
       : settings(std::move(settings)), beforeExit(std::move(beforeExit)) {
-    for (const auto& [letter, directory] : this->settings.drives) {
+    // A drive inside another is reached through it (drive_walk.h): the
+    // drives with the shorter paths, the likely outer ones, are opened first.
+    std::vector<std::pair<char, std::string>> order(this->settings.drives.begin(),
+                                                    this->settings.drives.end());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+      return a.second.size() < b.second.size();
+    });
+    std::vector<const HostDrive*> opened;
+    for (const auto& [letter, directory] : order) {
       HostDrive& drive = drives[letter];
-      drive.realRoot = RealPath(directory);
-      if (!drive.realRoot.empty()) {
-        drive.root.Reset(::open(drive.realRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-      }
+      drive = OpenDriveRoot(directory, opened);
+      if (drive.root.valid()) opened.push_back(&drive);
     }
   }
 

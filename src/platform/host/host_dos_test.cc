@@ -66,6 +66,15 @@ TEST(HostDos, NothingOutsideTheDriveCanBeReached) {
   for (const char* path : {"C:\\BBS\\ALIAS.TXT", "C:\\BBS\\DATA\\REAL.TXT", "C:\\BBS\\ABSOLUTE.TXT"}) {
     EXPECT_TRUE(OpenAndClose(*dos, path, Access::kRead).ok()) << path;
   }
+  // A current directory whose host name holds a backslash and dots ("..\x")
+  // brings no ".." into a path.
+  HostSettings settings;
+  settings.drives['C'] = drive.path();
+  settings.currentDirectories['C'] = "..\\" + outside.path().substr(outside.path().rfind('/') + 1);
+  auto dotted = NewHostDos(settings);
+  EXPECT_FALSE(OpenAndClose(*dotted, "SECRET.TXT", Access::kRead).ok());
+  EXPECT_FALSE(dotted->Create("NEW.TXT", &handle).ok());
+  EXPECT_FALSE(outside.Exists("NEW.TXT"));
 }
 
 // Another program on the machine swaps a directory of the drive with a
@@ -121,6 +130,41 @@ TEST(HostDos, NothingOutsideTheDriveCanBeReachedWhileDirectoriesAreSwapped) {
   EXPECT_FALSE(outside.Exists("NEW.TXT"));
 }
 
+// Drive D: lies inside drive C:, whose files others may write: one who
+// swaps D:'s directory for a link out of C: must not take D: with it.
+TEST(HostDos, ADriveInsideAnotherIsReachedOnlyInsideIt) {
+  ScratchDir outside;
+  outside.WriteFile("WWIV.BAT", "outside");
+  ScratchDir c;
+  c.WriteFile("wwivd/WWIV.BAT", "inside");
+  HostSettings settings;
+  settings.drives['C'] = c.path();
+  settings.drives['D'] = c.At("wwivd");
+  auto read = [](Dos& dos) {
+    Handle handle;
+    if (!dos.Open("D:\\WWIV.BAT", Access::kRead, &handle).ok()) return std::string("refused");
+    std::uint8_t bytes[16];
+    std::size_t got = 0;
+    dos.Read(handle, bytes, &got);
+    dos.Close(handle);
+    return std::string(reinterpret_cast<char*>(bytes), got);
+  };
+  EXPECT_EQ(read(*NewHostDos(settings)), "inside");
+
+  ASSERT_EQ(rename(c.At("wwivd").c_str(), c.At("wwivd.old").c_str()), 0);
+  ASSERT_EQ(symlink(outside.path().c_str(), c.At("wwivd").c_str()), 0);
+  auto swung = NewHostDos(settings);
+  EXPECT_EQ(read(*swung), "refused");
+  Handle handle;
+  EXPECT_FALSE(swung->Create("D:\\WWIV.BAT", &handle).ok());
+  EXPECT_EQ(outside.ReadFile("WWIV.BAT"), "outside");
+  // The sysop's own link on the way to a drive outside every other is
+  // followed as the host follows it.
+  HostSettings linked;
+  linked.drives['D'] = c.At("wwivd");
+  EXPECT_EQ(read(*NewHostDos(linked)), "outside");
+}
+
 TEST(HostDos, CreatedFilesGetTheDosNameAndExistingOnesAreReplacedInPlace) {
   ScratchDir drive;
   drive.WriteFile("wwiv/wwiv.bat", "old");
@@ -136,24 +180,38 @@ TEST(HostDos, CreatedFilesGetTheDosNameAndExistingOnesAreReplacedInPlace) {
   EXPECT_TRUE(drive.Exists("doors/WWIV.BAT"));
 }
 
-TEST(HostDos, TheExactNameWinsThenTheFirstInByteOrder) {
+// Whoever may add an entry beside another's (a directory with the sticky
+// bit) must not be able to shadow it with a name that differs only in case.
+TEST(HostDos, HostNamesThatDifferOnlyInCaseAreNeitherOfThem) {
   ScratchDir drive;
-  drive.WriteFile("Door.sys", "mixed");
-  drive.WriteFile("door.sys", "lower");
-  drive.WriteFile("DOOR.SYS", "upper");
+  drive.WriteFile("wildcat/door.sys", "the sysop's");
+  drive.WriteFile("WILDCAT/DOOR.SYS", "a look-alike");
+  drive.WriteFile("doors/Door.sys", "one");
   auto dos = DriveC(drive);
-  auto read = [&](std::string_view path) {
-    Handle handle;
-    EXPECT_TRUE(dos->Open(path, Access::kRead, &handle).ok());
-    std::uint8_t bytes[16];
-    std::size_t got = 0;
-    EXPECT_TRUE(dos->Read(handle, bytes, &got).ok());
-    dos->Close(handle);
-    return std::string(reinterpret_cast<char*>(bytes), got);
-  };
-  EXPECT_EQ(read("C:\\DOOR.SYS"), "upper");
-  EXPECT_EQ(read("C:\\door.sys"), "lower");
-  EXPECT_EQ(read("C:\\DoOr.SyS"), "upper");  // "DOOR.SYS" sorts first
+  for (const char* path : {"C:\\WILDCAT\\DOOR.SYS", "C:\\wildcat\\door.sys"}) {
+    EXPECT_EQ(OpenAndClose(*dos, path, Access::kRead).refusal(), Refusal::kAccessDenied) << path;
+  }
+  Handle handle;
+  EXPECT_EQ(dos->Create("C:\\WILDCAT\\NEW.TXT", &handle).refusal(), Refusal::kAccessDenied);
+  EXPECT_TRUE(OpenAndClose(*dos, "C:\\DOORS\\DOOR.SYS", Access::kRead).ok());  // one match
+}
+
+// A file with a second name, which may lie outside the drive, is read but
+// never written.
+TEST(HostDos, AFileWithMoreThanOneNameIsNotWritten) {
+  ScratchDir outside;
+  outside.WriteFile("secret.txt", "outside");
+  ScratchDir drive;
+  drive.MakeDirectory("wwiv");
+  if (link(outside.At("secret.txt").c_str(), drive.At("wwiv/wwiv.bat").c_str()) != 0) {
+    GTEST_SKIP() << "the scratch directories are on file systems that cannot share a file";
+  }
+  auto dos = DriveC(drive);
+  EXPECT_EQ(OpenAndClose(*dos, "C:\\WWIV\\WWIV.BAT", Access::kWrite).refusal(), Refusal::kAccessDenied);
+  Handle handle;
+  EXPECT_EQ(dos->Create("C:\\WWIV\\WWIV.BAT", &handle).refusal(), Refusal::kAccessDenied);
+  EXPECT_TRUE(OpenAndClose(*dos, "C:\\WWIV\\WWIV.BAT", Access::kRead).ok());
+  EXPECT_EQ(outside.ReadFile("secret.txt"), "outside");
 }
 
 TEST(HostDos, ReadOnlyMeansNoWriteBitsEvenForRoot) {

@@ -40,14 +40,18 @@ struct HostMachine {
 
 // A standard descriptor that whatever started the program left closed
 // would be the next file the program opens, and what is printed would go
-// into it: each gets /dev/null before anything else is opened.
+// into it: each gets /dev/null before anything else is opened, or, where
+// that cannot be opened, a handle on / that can be neither read nor
+// written. Without either, the program cannot run safely and ends.
 void FillClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    int null = ::open("/dev/null", O_RDWR);
-    if (null >= 0 && null != fd) {
-      dup2(null, fd);
-      ::close(null);
+    int filler = ::open("/dev/null", O_RDWR);
+    if (filler < 0) filler = ::open("/", O_PATH);
+    if (filler < 0) _exit(1);
+    if (filler != fd) {
+      dup2(filler, fd);
+      ::close(filler);
     }
   }
 }
