@@ -8,10 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <algorithm>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
+
+#include "platform/host/cursor_report.h"
 
 namespace doorhop::platform::host {
 namespace {
@@ -95,6 +96,7 @@ std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
   std::optional<CellPosition> answer;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string received;
+  std::size_t searchFrom = 0;
   while (!answer) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now()).count();
@@ -105,16 +107,18 @@ std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
     ssize_t n = ::read(terminalIn, chunk, sizeof chunk);
     if (n <= 0) break;
     received.append(chunk, static_cast<std::size_t>(n));
-    // The answer is ESC [ row ; column R; anything before it was typed.
-    std::size_t start = received.rfind("\x1b[");
-    std::size_t end = start == std::string::npos ? start : received.find('R', start);
-    if (end == std::string::npos) continue;
-    int row = 0, column = 0;
-    if (std::sscanf(received.c_str() + start, "\x1b[%d;%dR", &row, &column) == 2) {
-      answer = CellPosition{row - 1, column - 1};
-      typed += received.substr(0, start);
-      typed += received.substr(end + 1);
+    // Anything before the answer, or after it, was typed.
+    for (std::size_t at = received.find('\x1b', searchFrom); at != std::string::npos;
+         at = received.find('\x1b', at + 1)) {
+      std::optional<CursorReport> report = ReadCursorReport(std::string_view(received).substr(at));
+      if (!report) continue;
+      answer = CellPosition{report->row - 1, report->column - 1};
+      typed += received.substr(0, at);
+      typed += received.substr(at + report->length);
+      break;
     }
+    // An answer still on its way began within its longest length from the end.
+    searchFrom = received.size() - std::min(received.size(), kLongestCursorReport);
   }
   if (!answer) typed += received;
   if (!raw) tcsetattr(terminalIn, TCSANOW, &saved.modes);

@@ -11,8 +11,15 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/host/cursor_report.h"
 #include "platform/host/host_display.h"
 #include "platform/host/host_keyboard.h"
+
+namespace doorhop::platform {
+void PrintTo(const CellPosition& at, std::ostream* out) {
+  *out << "row " << at.row << ", column " << at.column;
+}
+}  // namespace doorhop::platform
 
 namespace doorhop::platform::host {
 namespace {
@@ -84,6 +91,33 @@ TEST(HostTerminal, CursorQueryReadsTheAnswerAndKeepsTypedKeys) {
   ASSERT_TRUE(at.has_value());
   EXPECT_EQ(*at, (CellPosition{11, 33}));
   EXPECT_EQ(terminal.input(), "xy");
+}
+
+// The answer comes from outside, over the caller's link: only digits make
+// one, and no value can overflow what the program does with it.
+TEST(HostTerminal, CursorQueryTakesOnlyAWellFormedAnswer) {
+  struct Case {
+    const char* name;
+    std::string sent;
+    std::optional<CellPosition> at;
+  } cases[] = {
+      {"an answer", "\x1b[12;34R", CellPosition{11, 33}},
+      {"a row beyond every screen", "\x1b[99999999999;1R",
+       CellPosition{kLargestReportedPosition - 1, 0}},
+      {"row and column 0", "\x1b[0;0R", CellPosition{-1, -1}},
+      {"the most negative row", "\x1b[-2147483648;1R", std::nullopt},
+      {"a plus sign", "\x1b[+5;1R", std::nullopt},
+      {"three numbers", "\x1b[5;1;2R", std::nullopt},
+      {"no row", "\x1b[;5R", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pty pty;
+    pty.Type(c.sent);
+    HostTerminal terminal(pty.slave, pty.slave);
+    EXPECT_EQ(terminal.QueryCursor(100), c.at);
+    EXPECT_EQ(terminal.input(), c.at ? "" : c.sent);  // what is no answer was typed
+  }
 }
 
 TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
