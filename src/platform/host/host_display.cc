@@ -19,8 +19,8 @@ void HostDisplay::Measure() {
   measured = true;
   visible = terminal.Available();
   terminal.Size(&width, &height);
-  width = std::max(width, 1);
-  height = std::max(height, 2);
+  width = std::clamp(width, 1, kMostColumns);
+  height = std::clamp(height, 2, kMostRows);
   glyphs.assign(static_cast<std::size_t>(width * height), ' ');
   attributes.assign(glyphs.size(), 0x07);
 }

@@ -25,8 +25,8 @@ namespace doorhop::platform::host {
 namespace {
 
 struct Pty {
-  Pty() {
-    struct winsize size = {30, 100, 0, 0};
+  explicit Pty(unsigned short columns = 100, unsigned short rows = 30) {
+    struct winsize size = {rows, columns, 0, 0};
     EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
   }
   ~Pty() {
@@ -136,6 +136,40 @@ TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
   EXPECT_NE(sent.find("\x1b[1;29r"), std::string::npos);  // the bottom row stays out
   terminal.Restore();
   EXPECT_EQ(pty.Sent(), "\x1b[r\x1b[5;6H\x1b[0m");
+}
+
+// A caller sets the size of the terminal; a DOS screen has at most 132 x 60
+// cells, and the display never holds more, however large the terminal.
+TEST(HostDisplay, KeepsToTheSizesOfATextScreen) {
+  struct Case {
+    const char* name;
+    unsigned short columns, rows;
+    int width, height;
+  } cases[] = {
+      {"40000 x 40000", 40000, 40000, 132, 60},
+      {"65535 x 65535", 65535, 65535, 132, 60},
+      {"wide and low", 300, 24, 132, 24},
+      {"narrow and high", 40, 200, 40, 60},
+      {"no size", 0, 0, 80, 25},
+      {"one row", 100, 1, 80, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pty pty(c.columns, c.rows);
+    pty.Type("\x1b[65535;65535R");  // the terminal's cursor at its far corner
+    HostTerminal terminal(pty.slave, pty.slave);
+    HostDisplay display(terminal);
+    EXPECT_EQ(display.Width(), c.width);
+    EXPECT_EQ(display.Height(), c.height);
+    EXPECT_EQ(display.Cursor(), (CellPosition{c.height - 1, c.width - 1}));
+    const std::uint8_t text[] = {'x'};
+    display.WriteCells({c.height - 1, c.width - 1}, text, 0x07);
+    display.ScrollUp(0, c.height - 2, 0x07);
+    display.BlankRows(0, c.height - 1, 0x07);
+    terminal.Flush();
+    std::string sent = pty.Sent();
+    EXPECT_NE(sent.find("\x1b[1;" + std::to_string(c.height - 1) + "r"), std::string::npos) << sent;
+  }
 }
 
 TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {
