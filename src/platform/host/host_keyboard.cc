@@ -1,9 +1,6 @@
 #include "platform/host/host_keyboard.h"
 
-#include <cstdlib>
-
 #include "platform/host/key_decoder.h"
-#include "platform/host/terminfo_keys.h"
 
 namespace doorhop::platform::host {
 namespace {
@@ -21,7 +18,7 @@ void HostKeyboard::DecodeTyped(bool complete) {
   while (at < typed.size()) {
     auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(typed.data()) + at,
                            typed.size() - at);
-    DecodedKey decoded = decoder->Decode(bytes, complete);
+    DecodedKey decoded = DecodeKey(bytes, complete);
     if (decoded.consumed == 0) break;
     if (decoded.key) keys.push_back(*decoded.key);
     at += decoded.consumed;
@@ -31,10 +28,6 @@ void HostKeyboard::DecodeTyped(bool complete) {
 
 bool HostKeyboard::KeyWaiting() {
   if (!keys.empty()) return true;
-  if (!decoder) {
-    const char* term = std::getenv("TERM");
-    decoder.emplace(TerminfoKeys(term == nullptr ? "" : term));
-  }
   terminal.EnterRaw();
   DecodeTyped(false);
   if (!keys.empty()) return true;

@@ -6,10 +6,8 @@
 
 #include <deque>
 #include <functional>
-#include <optional>
 
 #include "platform/host/host_terminal.h"
-#include "platform/host/key_decoder.h"
 #include "platform/keyboard.h"
 
 namespace doorhop::platform::host {
@@ -32,7 +30,6 @@ class HostKeyboard final : public Keyboard {
   HostTerminal& terminal;
   std::function<void()> hungUp;
   std::deque<KeyWord> keys;
-  std::optional<KeyDecoder> decoder;  // made at the first wait, from TERM
 };
 
 }  // namespace doorhop::platform::host
