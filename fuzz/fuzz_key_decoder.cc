@@ -1,7 +1,8 @@
 // Decoding any bytes a terminal may send: every step takes at least one
 // byte and no more than there are, so a wait for a key always moves on;
 // and a key decided before the bytes are complete is the key they decode
-// as once they are, so the moment bytes arrive never changes a key.
+// as once they are, so the moment bytes arrive never changes a key; and a
+// cursor report is never a key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,16 +11,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace doorhop::platform::host;
-  std::span<const std::uint8_t> bytes(data, size);
-  while (!bytes.empty()) {
-    DecodedKey partial = DecodeKey(bytes, false);
-    DecodedKey decoded = DecodeKey(bytes, true);
-    if (decoded.consumed == 0 || decoded.consumed > bytes.size()) std::abort();
-    if (partial.consumed != 0 &&
-        (partial.consumed != decoded.consumed || partial.key != decoded.key)) {
-      std::abort();
+  for (bool awaitingCursorReport : {false, true}) {
+    std::span<const std::uint8_t> bytes(data, size);
+    while (!bytes.empty()) {
+      DecodedKey partial = DecodeKey(bytes, false, awaitingCursorReport);
+      DecodedKey decoded = DecodeKey(bytes, true, awaitingCursorReport);
+      if (decoded.consumed == 0 || decoded.consumed > bytes.size()) std::abort();
+      if (partial.consumed != 0 &&
+          (partial.consumed != decoded.consumed || partial.key != decoded.key ||
+           partial.cursorReport != decoded.cursorReport)) {
+        std::abort();
+      }
+      if (decoded.cursorReport && decoded.key) std::abort();  // a report is never a key
+      bytes = bytes.subspan(decoded.consumed);
     }
-    bytes = bytes.subspan(decoded.consumed);
   }
   return 0;
 }

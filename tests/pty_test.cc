@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "pty_program.h"
 #include "scratch_dir.h"
 #include "texts.h"
@@ -35,6 +39,68 @@ TEST_F(PtyTest, TheKeyWaitReadsNoTerminalDescription) {
   std::optional<int> status = program.WaitForEnd();
   ASSERT_TRUE(status.has_value()) << "still waiting for a key";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+}
+
+// Over a slow remote link the answer to the cursor query can come after the
+// display stopped waiting for it (seen: after 0.4 s). It is never a key,
+// and the terminal never shows it.
+TEST_F(PtyTest, ALateCursorAnswerDuringTheWaitIsNoKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> parts;  // sent 150 ms apart
+    std::string shown;               // what its echo would show
+  } cases[] = {
+      {"an answer", {"\x1b[5;1R"}, "[5;1R"},
+      {"an answer in row 1, as xterm sends Alt-F3", {"\x1b[1;3R"}, "[1;3R"},
+      {"an answer in two parts", {"\x1b[12;", "34R"}, "34R"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options());
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    ASSERT_TRUE(program.WaitFor("Please read the DOCS"));  // the answer is given up on
+    for (const std::string& part : c.parts) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      program.Type(part);
+    }
+    EXPECT_FALSE(program.WaitForEnd(300).has_value()) << "the answer ended the wait";
+    program.Type("x");
+    std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "a key did not end the wait";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    EXPECT_EQ(program.shown().find(c.shown), std::string::npos) << "the answer was echoed";
+  }
+}
+
+// A run that needs no key ends before a late answer comes: the answer is
+// waited for, dropped, and neither shown nor left to the program that
+// reads the terminal next (WWIV); keys typed after it are left.
+TEST_F(PtyTest, ALateCursorAnswerAtTheEndIsDroppedAndNeverShown) {
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "N"}));
+  dir.WriteFile("DOOR.SYS", "COM0:\r\n");
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string left;
+  } cases[] = {
+      {"an answer and keys after it", "\x1b[5;1Rdir", "dir"},
+      {"no answer", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options());
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    program.Type(c.answer);
+    std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+    EXPECT_EQ(program.InputLeft(), c.left);
+    EXPECT_EQ(program.shown().find("5;1R"), std::string::npos) << "the answer was echoed";
+    struct termios modes = program.Modes();
+    EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The keyboard on the host: keys typed on the terminal, decoded into the
 // key words a PC keyboard reports. The terminal is in raw mode only while
-// the program waits for a key.
+// the program waits for a key. A late answer to the display's cursor query
+// that comes meanwhile is dropped, never taken as a key.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_KEYBOARD_H_
 #define DOORHOP_PLATFORM_HOST_HOST_KEYBOARD_H_
 

@@ -7,9 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/host/cursor_report.h"
@@ -17,13 +16,26 @@
 namespace doorhop::platform::host {
 namespace {
 
-// What the signal handler needs to set the terminal back. A signal handler
+// The input modes the program puts the terminal in.
+enum Mode : int {
+  kAsFound,  // the terminal's own, as the program found it
+  kQuiet,    // no echo, no line editing: while the cursor query's answer may come
+  kRaw,      // nor signal keys, nor input translation: the wait for a key
+  kModeCount
+};
+
+// What the signal handlers need to set the terminal back. A signal handler
 // can reach nothing else, so this is the host's one piece of static state.
 struct SavedTerminal {
   int inFd = -1;
   int outFd = -1;
   bool haveModes = false;
-  struct termios modes;
+  struct termios modes[kModeCount];
+  // The mode the program is in; set before the terminal is changed.
+  volatile sig_atomic_t wanted = kAsFound;
+  // Whether a mode other than the terminal's own was ever set: set before
+  // it is, so that a signal in between still sets the terminal back.
+  volatile sig_atomic_t changed = 0;
   char restoreText[64];
   std::size_t restoreLength = 0;
 };
@@ -36,6 +48,37 @@ void WriteAll(int fd, std::string_view bytes) {
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+// Async-signal-safe.
+void Apply(int mode) {
+  if (mode != kAsFound) saved.changed = 1;
+  tcsetattr(saved.inFd, TCSANOW, &saved.modes[mode]);
+}
+
+// Async-signal-safe.
+void SetBack() {
+  saved.wanted = kAsFound;
+  if (saved.haveModes && saved.changed) Apply(kAsFound);
+  if (saved.outFd >= 0 && saved.restoreLength > 0) {
+    (void)!::write(saved.outFd, saved.restoreText, saved.restoreLength);
+  }
+}
+
+void SaveModes(int fd) {
+  saved.wanted = kAsFound;
+  saved.changed = 0;
+  if (tcgetattr(fd, &saved.modes[kAsFound]) != 0) return;
+  saved.haveModes = true;
+  struct termios& quiet = saved.modes[kQuiet];
+  quiet = saved.modes[kAsFound];
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  struct termios& raw = saved.modes[kRaw];
+  raw = quiet;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ISIG | IEXTEN));
+  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | ISTRIP | BRKINT));
 }
 
 }  // namespace
@@ -60,16 +103,11 @@ bool HostTerminal::Open() {
   if (terminalOut < 0) return false;
   saved.outFd = terminalOut;
   saved.inFd = terminalIn;
-  if (terminalIn >= 0 && tcgetattr(terminalIn, &saved.modes) == 0) saved.haveModes = true;
+  if (terminalIn >= 0) SaveModes(terminalIn);
   return true;
 }
 
-void RestoreTerminalFromSignal() {
-  if (saved.outFd >= 0 && saved.restoreLength > 0) {
-    (void)!::write(saved.outFd, saved.restoreText, saved.restoreLength);
-  }
-  if (saved.haveModes) tcsetattr(saved.inFd, TCSANOW, &saved.modes);
-}
+void RestoreTerminalFromSignal() { SetBack(); }
 
 bool HostTerminal::Available() { return Open(); }
 
@@ -84,17 +122,22 @@ void HostTerminal::Size(int* columns, int* rows) {
   }
 }
 
+void HostTerminal::UpdateMode() {
+  if (terminalIn < 0 || !saved.haveModes) return;
+  int mode = raw ? kRaw : queriedAt ? kQuiet : kAsFound;
+  if (saved.wanted == mode) return;
+  saved.wanted = mode;
+  Apply(mode);
+}
+
 std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
   if (!Open() || terminalIn < 0 || !saved.haveModes) return std::nullopt;
-  struct termios quiet = saved.modes;
-  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (!raw) tcsetattr(terminalIn, TCSANOW, &quiet);
   Flush();
+  queriedAt = std::chrono::steady_clock::now();
+  UpdateMode();
   WriteAll(terminalOut, "\x1b[6n");
   std::optional<CellPosition> answer;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto deadline = *queriedAt + std::chrono::milliseconds(timeoutMs);
   std::string received;
   std::size_t searchFrom = 0;
   while (!answer) {
@@ -120,9 +163,18 @@ std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
     // An answer still on its way began within its longest length from the end.
     searchFrom = received.size() - std::min(received.size(), kLongestCursorReport);
   }
-  if (!answer) typed += received;
-  if (!raw) tcsetattr(terminalIn, TCSANOW, &saved.modes);
+  if (answer) {
+    queriedAt.reset();
+  } else {
+    typed += received;
+  }
+  UpdateMode();
   return answer;
+}
+
+void HostTerminal::CursorAnswerArrived() {
+  queriedAt.reset();
+  UpdateMode();
 }
 
 void HostTerminal::Flush() {
@@ -133,19 +185,14 @@ void HostTerminal::Flush() {
 
 void HostTerminal::EnterRaw() {
   if (raw || !Open() || terminalIn < 0 || !saved.haveModes) return;
-  struct termios modes = saved.modes;
-  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
-  modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | ISTRIP | BRKINT));
-  modes.c_cc[VMIN] = 0;
-  modes.c_cc[VTIME] = 0;
-  tcsetattr(terminalIn, TCSANOW, &modes);
   raw = true;
+  UpdateMode();
 }
 
 void HostTerminal::LeaveRaw() {
   if (!raw) return;
-  tcsetattr(terminalIn, TCSANOW, &saved.modes);
   raw = false;
+  UpdateMode();
 }
 
 bool HostTerminal::ReadInput(int timeoutMs) {
@@ -169,13 +216,37 @@ void HostTerminal::SetRestoreText(std::string text) {
   saved.restoreLength = length;
 }
 
+void HostTerminal::DropLateCursorAnswer() {
+  auto deadline = *queriedAt + std::chrono::milliseconds(kLateCursorAnswerMs);
+  // The answer's beginning may be the last of what the wait for a key left.
+  std::string pending;
+  std::size_t last = typed.rfind('\x1b');
+  if (last != std::string::npos) pending = typed.substr(last);
+  while (!ReadCursorReport(pending)) {
+    if (pending != "\x1b" && !BeginsCursorReport(pending)) pending.clear();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    struct pollfd wait = {terminalIn, POLLIN, 0};
+    int ready = poll(&wait, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    char byte;
+    ssize_t n = ::read(terminalIn, &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    if (byte == '\x1b') pending.clear();
+    pending += byte;
+  }
+}
+
 void HostTerminal::Restore() {
   if (!opened || terminalOut < 0) return;
   Flush();
-  LeaveRaw();
-  if (saved.restoreLength > 0) {
-    WriteAll(terminalOut, std::string_view(saved.restoreText, saved.restoreLength));
-  }
+  if (queriedAt && terminalIn >= 0) DropLateCursorAnswer();
+  queriedAt.reset();
+  raw = false;
+  SetBack();
 }
 
 }  // namespace doorhop::platform::host

@@ -4,6 +4,7 @@
 #ifndef DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
 #define DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@
 #include "platform/display.h"
 
 namespace doorhop::platform::host {
+
+/// How long after the cursor query the end of the program still waits for
+/// an answer that is late, so that the answer is neither shown on the
+/// caller's screen nor left as typed input for the program that comes next.
+inline constexpr int kLateCursorAnswerMs = 1000;
 
 class HostTerminal {
  public:
@@ -26,16 +32,24 @@ class HostTerminal {
   void Size(int* columns, int* rows);
 
   /// Asks the terminal where its cursor is (0-based), waiting at most
-  /// `timeoutMs`; none when it does not answer. Bytes that arrive before
-  /// the answer are kept as typed input.
+  /// `timeoutMs`; none when it does not answer in time. Bytes that arrive
+  /// before or after the answer are kept as typed input. When no answer
+  /// came, one is outstanding: until it comes the terminal stays quiet (no
+  /// echo, no line editing) rather than going back to its own mode.
   std::optional<CellPosition> QueryCursor(int timeoutMs);
+
+  /// True while the answer to the cursor query is still to come.
+  bool CursorAnswerOutstanding() const { return queriedAt.has_value(); }
+  /// The outstanding answer has come (and was dropped).
+  void CursorAnswerArrived();
 
   /// Collects output; Flush sends it.
   void Write(std::string_view bytes) { output.append(bytes); }
   void Flush();
 
   /// Raw input for the wait for a key: no echo, no line editing, no signal
-  /// keys. LeaveRaw sets the former mode back.
+  /// keys. LeaveRaw sets the former mode back (quiet while an answer is
+  /// outstanding).
   void EnterRaw();
   void LeaveRaw();
 
@@ -50,11 +64,16 @@ class HostTerminal {
   void SetRestoreText(std::string text);
 
   /// Sets the terminal back: output flushed, restore text sent, input mode
-  /// as it was.
+  /// as it was. An outstanding answer to the cursor query is waited for
+  /// until kLateCursorAnswerMs after the query and dropped; it is read byte
+  /// by byte, so that keys typed after it stay for the program that reads
+  /// the terminal next. Keys typed before it are lost.
   void Restore();
 
  private:
   bool Open();
+  void UpdateMode();
+  void DropLateCursorAnswer();
 
   int inputFd;
   int outputFd;
@@ -65,12 +84,14 @@ class HostTerminal {
   std::string output;
   std::string typed;
   bool raw = false;
+  // When the cursor query whose answer is still to come was sent.
+  std::optional<std::chrono::steady_clock::time_point> queriedAt;
 };
 
 /// Sets the terminal back as Restore does, but with async-signal-safe calls
 /// only, for the signal handlers (platform/host/ending_signals.h): the
 /// restore text is sent and the input mode set back; output still collected
-/// is dropped.
+/// and an outstanding answer to the cursor query are dropped.
 void RestoreTerminalFromSignal();
 
 }  // namespace doorhop::platform::host

@@ -76,6 +76,11 @@ TEST(HostTerminal, CursorQueryGivesUpOnATerminalThatDoesNotAnswer) {
   if (sent.rfind("ab", 0) == 0) sent.erase(0, 2);  // the terminal's own echo of the typing
   EXPECT_EQ(sent, "\x1b[6n");
   EXPECT_EQ(terminal.input(), "ab");  // kept as typed keys
+  // The answer may still come: the terminal must not show it, nor take it
+  // as a line. At the end it is waited for a while, then the terminal set back.
+  EXPECT_TRUE(terminal.CursorAnswerOutstanding());
+  EXPECT_FALSE(pty.Echoes());
+  terminal.Restore();
   EXPECT_TRUE(pty.Echoes());
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/host/cp437.h"
+#include "platform/host/cursor_report.h"
 
 namespace doorhop::platform::host {
 namespace {
@@ -305,9 +306,17 @@ DecodedKey DecodeSequence(std::span<const std::uint8_t> bytes, bool complete, bo
   return bytes[1] == '[' ? DecodeCsi(bytes, complete, alt) : DecodeSs3(bytes, complete, alt);
 }
 
+// The length of the cursor report that `bytes` begin with, or 0.
+std::size_t CursorReportLength(std::span<const std::uint8_t> bytes, bool awaited) {
+  std::string_view sent(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::optional<CursorReport> report = ReadCursorReport(sent);
+  return report && (report->row != 1 || awaited) ? report->length : 0;
+}
+
 }  // namespace
 
-DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete) {
+DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
+                     bool awaitingCursorReport) {
   std::uint8_t first = bytes[0];
   if (first >= 0x80) return DecodeUtf8(bytes, complete);
   if (first != kEsc) return {1, CharacterKey(first)};
@@ -316,6 +325,9 @@ DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete) {
     return {1, Word(0x01, kEsc)};
   }
   std::uint8_t second = bytes[1];
+  if (std::size_t length = CursorReportLength(bytes, awaitingCursorReport)) {
+    return {length, std::nullopt, /*cursorReport=*/true};
+  }
   if (second == '[' || second == 'O') return DecodeSequence(bytes, complete, /*alt=*/false);
   if (second == kEsc) {
     // ESC before a whole sequence is Alt with that key, as iTerm2 and
@@ -323,6 +335,7 @@ DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete) {
     // the Esc key itself.
     if (bytes.size() == 2) return complete ? DecodedKey{1, Word(0x01, kEsc)} : DecodedKey{0, {}};
     if (bytes[2] != '[' && bytes[2] != 'O') return {1, Word(0x01, kEsc)};
+    if (CursorReportLength(bytes.subspan(1), awaitingCursorReport)) return {1, Word(0x01, kEsc)};
     DecodedKey decoded = DecodeSequence(bytes.subspan(1), complete, /*alt=*/true);
     if (decoded.consumed == 0) return decoded;
     return {decoded.consumed + 1, decoded.key};

@@ -21,6 +21,8 @@ struct DecodedKey {
   /// The key, or none when the bytes are a key the PC keyboard does not
   /// have, or a sequence this decoder does not know: such bytes are dropped.
   std::optional<KeyWord> key;
+  /// The bytes are the terminal's answer to the cursor query, never a key.
+  bool cursorReport = false;
 };
 
 /// Decodes the key at the start of `bytes` (not empty). Characters come
@@ -34,7 +36,12 @@ struct DecodedKey {
 /// consoles. A key decided before `complete` is set stays the same key
 /// when it is: with `complete` set, the bytes are all there is, a lone ESC
 /// is the Esc key and a cut-off sequence is dropped.
-DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete);
+///
+/// ESC [ row ; column R is a cursor report, except that xterm sends F3 with
+/// Shift, Ctrl or Alt as ESC [ 1 ; m R: with row 1 it is a report only
+/// while `awaitingCursorReport`.
+DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
+                     bool awaitingCursorReport = false);
 
 }  // namespace doorhop::platform::host
 
