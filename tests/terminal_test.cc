@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -71,6 +72,10 @@ class Terminal {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+  bool HasRow(const std::string& text) {
+    std::vector<std::string> rows = Rows();
+    return std::find(rows.begin(), rows.end(), text) != rows.end();
   }
   int RowOf(const std::string& text) {
     std::vector<std::string> rows = Rows();
@@ -212,6 +217,29 @@ TEST_F(TerminalTest, SuccessfulRunLeavesTheScreenAsPrinted) {
   ASSERT_TRUE(terminal.WaitFor("rc=0")) << terminal.Screen();
   EXPECT_EQ(terminal.RowOf("rc=0"), terminal.RowOf("Ver 1.0 Date 12-07-1994") + 3);
   EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+}
+
+// Started in the background of an interactive shell with job control, the
+// program must not be stopped by its first use of the terminal (it could
+// not be ended then): the terminal counts as none, nothing is shown, and
+// the wait for a key ends the program as when there is no terminal.
+TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
+  Terminal terminal(80, 25, dir.path());
+  terminal.Type("set -m; clear; " + Command(" & wait $!; echo rc=$?"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("rc=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("rc=1")) << terminal.Screen();  // not 150: stopped by SIGTTOU
+  EXPECT_EQ(terminal.RowOf("Support:"), -1) << terminal.Screen();
+
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "N"}));
+  dir.WriteFile("DOOR.SYS", "COM0:\r\n");
+  terminal.Type("clear; " + Command(" & wait $!; echo rc=$?"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("rc=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("rc=0")) << terminal.Screen();
+  EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+  terminal.Type("echo echoes as before");
+  EXPECT_TRUE(terminal.WaitFor("$ echo echoes as before")) << terminal.Screen();
 }
 
 }  // namespace

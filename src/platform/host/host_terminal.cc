@@ -65,6 +65,34 @@ void SetBack() {
   }
 }
 
+// Whether the program may use the terminal: not when it runs in the
+// background of a shell with job control, where it would be stopped.
+// Async-signal-safe.
+bool InForeground(int fd) {
+  pid_t group = tcgetpgrp(fd);
+  return group == -1 || group == getpgrp();
+}
+
+// Holds the job-control stops back, so that setting the terminal back never
+// stops the program, also when it has been put in the background meanwhile:
+// a write or a change of mode then simply happens.
+class StopsHeld {
+ public:
+  StopsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTTOU);
+    sigaddset(&stops, SIGTTIN);
+    sigprocmask(SIG_BLOCK, &stops, &former);
+  }
+  ~StopsHeld() { sigprocmask(SIG_SETMASK, &former, nullptr); }
+  StopsHeld(const StopsHeld&) = delete;
+  StopsHeld& operator=(const StopsHeld&) = delete;
+
+ private:
+  sigset_t former;
+};
+
 void SaveModes(int fd) {
   saved.wanted = kAsFound;
   saved.changed = 0;
@@ -100,7 +128,16 @@ bool HostTerminal::Open() {
       if (terminalIn < 0) terminalIn = ownFd;
     }
   }
-  if (terminalOut < 0) return false;
+  // A terminal the program is in the background of is as good as none.
+  if (terminalOut >= 0 &&
+      (!InForeground(terminalOut) || (terminalIn >= 0 && !InForeground(terminalIn)))) {
+    terminalOut = terminalIn = -1;
+  }
+  if (terminalOut < 0) {
+    if (ownFd >= 0) ::close(ownFd);
+    ownFd = -1;
+    return false;
+  }
   saved.outFd = terminalOut;
   saved.inFd = terminalIn;
   if (terminalIn >= 0) SaveModes(terminalIn);
@@ -127,7 +164,9 @@ void HostTerminal::UpdateMode() {
   int mode = raw ? kRaw : queriedAt ? kQuiet : kAsFound;
   if (saved.wanted == mode) return;
   saved.wanted = mode;
-  Apply(mode);
+  // In the background the mode waits until the program is continued in the
+  // foreground.
+  if (InForeground(terminalIn)) Apply(mode);
 }
 
 std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
@@ -198,6 +237,11 @@ void HostTerminal::LeaveRaw() {
 bool HostTerminal::ReadInput(int timeoutMs) {
   if (!Open() || terminalIn < 0) return false;
   Flush();
+  if (!InForeground(terminalIn)) {
+    // Put in the background while it waits: reading would stop the program.
+    poll(nullptr, 0, timeoutMs);
+    return true;
+  }
   struct pollfd wait = {terminalIn, POLLIN, 0};
   int ready = poll(&wait, 1, timeoutMs);
   if (ready < 0) return errno == EINTR;
@@ -242,6 +286,7 @@ void HostTerminal::DropLateCursorAnswer() {
 
 void HostTerminal::Restore() {
   if (!opened || terminalOut < 0) return;
+  StopsHeld held;
   Flush();
   if (queriedAt && terminalIn >= 0) DropLateCursorAnswer();
   queriedAt.reset();

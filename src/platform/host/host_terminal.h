@@ -1,6 +1,9 @@
 // The terminal the program shows its display on and takes keys from, when
 // there is one: found once, opened when first needed, and set back to the
 // state it had at every end of the program, also on a signal that ends it.
+// A terminal whose foreground the program is not in (started in the
+// background of a shell with job control) counts as none: the program
+// neither asks it anything nor changes its mode.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
 #define DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
 
@@ -55,7 +58,8 @@ class HostTerminal {
 
   /// Reads what the terminal has typed into `input`, waiting at most
   /// `timeoutMs` for the first byte. Returns false when the terminal has
-  /// hung up.
+  /// hung up. While the program has been put in the background, nothing is
+  /// read: it waits the time and returns true.
   bool ReadInput(int timeoutMs);
   std::string& input() { return typed; }
 
@@ -67,7 +71,8 @@ class HostTerminal {
   /// as it was. An outstanding answer to the cursor query is waited for
   /// until kLateCursorAnswerMs after the query and dropped; it is read byte
   /// by byte, so that keys typed after it stay for the program that reads
-  /// the terminal next. Keys typed before it are lost.
+  /// the terminal next. Keys typed before it are lost. Never stops the
+  /// program, in the background either.
   void Restore();
 
  private:
