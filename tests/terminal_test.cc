@@ -44,10 +44,11 @@ std::string Quote(const std::string& text) {
 // A tmux server of its own, with one window running a plain shell.
 class Terminal {
  public:
-  Terminal(int width, int height, const std::string& directory)
+  Terminal(int width, int height, const std::string& directory, const std::string& shell = "sh")
       : tmux("env -u TMUX tmux -L doorhop-test-" + std::to_string(getpid()) + " -f /dev/null") {
     Shell(tmux + " new-session -d -s t -x " + std::to_string(width) + " -y " +
-          std::to_string(height) + " " + Quote("cd " + Quote(directory) + " && env PS1='$ ' sh"));
+          std::to_string(height) + " " +
+          Quote("cd " + Quote(directory) + " && env PS1='$ ' " + shell));
     WaitFor("$");
   }
   ~Terminal() { Shell(tmux + " kill-server"); }
@@ -99,6 +100,7 @@ class TerminalTest : public ::testing::Test {
   std::string Command(const std::string& after = "; echo rc=$?") {
     return std::string(DOORHOP_BINARY) + after;
   }
+  void StopAndContinueDuringTheWait(const std::string& shell);
   ScratchDir dir;
 };
 
@@ -217,6 +219,50 @@ TEST_F(TerminalTest, SuccessfulRunLeavesTheScreenAsPrinted) {
   ASSERT_TRUE(terminal.WaitFor("rc=0")) << terminal.Screen();
   EXPECT_EQ(terminal.RowOf("rc=0"), terminal.RowOf("Ver 1.0 Date 12-07-1994") + 3);
   EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+}
+
+// Stopped during the wait for a key and continued with fg, the program
+// waits in raw mode again: one key that does not echo ends the wait, not a
+// line ended by Enter (bash sets its own mode while the program is
+// stopped). While it is stopped the shell has its terminal back as it was
+// (dash, which leaves the mode alone, takes a terminal in raw mode as ended).
+TEST_F(TerminalTest, StoppedAndContinuedItWaitsForOneKeyAgain) {
+  for (std::string shell : {"sh", "bash --norc --noprofile"}) {
+    SCOPED_TRACE(shell);
+    int status = -1;
+    Shell("command -v " + shell.substr(0, shell.find(' ')), &status);
+    if (status != 0) {
+      std::printf("%s is not installed: not run with it\n", shell.c_str());
+      continue;
+    }
+    StopAndContinueDuringTheWait(shell);
+  }
+}
+
+void TerminalTest::StopAndContinueDuringTheWait(const std::string& shell) {
+  Terminal terminal(80, 25, dir.path(), shell);
+  std::string marker = "doorhop-test-stop-" + std::to_string(getpid());
+  terminal.Type("set -m; clear; " + Command(" " + marker));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
+  Shell("pkill -TSTP -f '[d]" + marker.substr(1) + "'");
+  ASSERT_TRUE(terminal.WaitFor("Stopped")) << terminal.Screen();
+  terminal.Type("echo the shell works");
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("$ echo the shell works")) << terminal.Screen();
+  EXPECT_TRUE(terminal.WaitFor("\nthe shell works\n")) << terminal.Screen();
+  terminal.Type("fg");
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor(marker)) << terminal.Screen();  // the shell names the job it continues
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  terminal.Type("x");
+  for (int i = 0; i < 100 && terminal.RowOf("Please read the DOCS") >= 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(terminal.RowOf("Please read the DOCS"), -1) << terminal.Screen();  // cleared: ended
+  terminal.Type("echo rc=$?");  // fg's status is the program's
+  terminal.Press("Enter");
+  EXPECT_TRUE(terminal.WaitFor("\nrc=1\n")) << terminal.Screen();
 }
 
 // Started in the background of an interactive shell with job control, the

@@ -7,6 +7,7 @@
 #define DOORHOP_PLATFORM_HOST_HOST_DISPLAY_H_
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -43,7 +44,8 @@ class HostDisplay final : public Display {
   void Measure();
   void MoveTo(CellPosition at);
   void UseAttribute(std::uint8_t attribute);
-  void UpdateRestoreText();
+  std::string RegionText() const;
+  void UpdateScreenModes();
 
   HostTerminal& terminal;
   bool measured = false;

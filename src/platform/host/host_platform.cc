@@ -9,6 +9,7 @@
 #include "platform/host/ending_signals.h"
 #include "platform/host/host_dos.h"
 #include "platform/host/host_keyboard.h"
+#include "platform/host/job_control.h"
 #include "platform/host/host_terminal.h"
 
 namespace doorhop::platform::host {
@@ -28,6 +29,7 @@ struct HostMachine {
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
     EndOnSignals(RestoreTerminalFromSignal);
+    FollowJobControl(SuspendTerminalFromSignal, ResumeTerminalFromSignal);
   }
 
   HostTerminal terminal;

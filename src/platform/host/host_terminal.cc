@@ -38,6 +38,8 @@ struct SavedTerminal {
   volatile sig_atomic_t changed = 0;
   char restoreText[64];
   std::size_t restoreLength = 0;
+  char resumeText[64];
+  std::size_t resumeLength = 0;
 };
 SavedTerminal saved;
 
@@ -57,12 +59,15 @@ void Apply(int mode) {
 }
 
 // Async-signal-safe.
+void Send(const char* text, std::size_t length) {
+  if (saved.outFd >= 0 && length > 0) (void)!::write(saved.outFd, text, length);
+}
+
+// Async-signal-safe.
 void SetBack() {
   saved.wanted = kAsFound;
   if (saved.haveModes && saved.changed) Apply(kAsFound);
-  if (saved.outFd >= 0 && saved.restoreLength > 0) {
-    (void)!::write(saved.outFd, saved.restoreText, saved.restoreLength);
-  }
+  Send(saved.restoreText, saved.restoreLength);
 }
 
 // Whether the program may use the terminal: not when it runs in the
@@ -93,10 +98,12 @@ class StopsHeld {
   sigset_t former;
 };
 
-void SaveModes(int fd) {
-  saved.wanted = kAsFound;
-  saved.changed = 0;
-  if (tcgetattr(fd, &saved.modes[kAsFound]) != 0) return;
+// Starts what the handlers know of a terminal afresh.
+void Save(int outFd, int inFd) {
+  saved = SavedTerminal{};
+  saved.outFd = outFd;
+  saved.inFd = inFd;
+  if (inFd < 0 || tcgetattr(inFd, &saved.modes[kAsFound]) != 0) return;
   saved.haveModes = true;
   struct termios& quiet = saved.modes[kQuiet];
   quiet = saved.modes[kAsFound];
@@ -138,13 +145,24 @@ bool HostTerminal::Open() {
     ownFd = -1;
     return false;
   }
-  saved.outFd = terminalOut;
-  saved.inFd = terminalIn;
-  if (terminalIn >= 0) SaveModes(terminalIn);
+  Save(terminalOut, terminalIn);
   return true;
 }
 
 void RestoreTerminalFromSignal() { SetBack(); }
+
+void SuspendTerminalFromSignal() {
+  if (saved.haveModes && saved.changed) {
+    tcsetattr(saved.inFd, TCSANOW, &saved.modes[kAsFound]);
+  }
+  if (saved.outFd >= 0 && InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
+}
+
+void ResumeTerminalFromSignal() {
+  if (saved.outFd < 0 || !InForeground(saved.outFd)) return;
+  if (saved.haveModes && saved.wanted != kAsFound) Apply(saved.wanted);
+  Send(saved.resumeText, saved.resumeLength);
+}
 
 bool HostTerminal::Available() { return Open(); }
 
@@ -254,10 +272,12 @@ bool HostTerminal::ReadInput(int timeoutMs) {
   return true;
 }
 
-void HostTerminal::SetRestoreText(std::string text) {
-  std::size_t length = std::min(text.size(), sizeof saved.restoreText);
-  std::memcpy(saved.restoreText, text.data(), length);
-  saved.restoreLength = length;
+void HostTerminal::SetScreenModes(std::string restoreText, std::string resumeText) {
+  // Short texts: a region, a cursor position and an attribute each.
+  saved.restoreLength = std::min(restoreText.size(), sizeof saved.restoreText);
+  std::memcpy(saved.restoreText, restoreText.data(), saved.restoreLength);
+  saved.resumeLength = std::min(resumeText.size(), sizeof saved.resumeText);
+  std::memcpy(saved.resumeText, resumeText.data(), saved.resumeLength);
 }
 
 void HostTerminal::DropLateCursorAnswer() {

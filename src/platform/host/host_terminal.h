@@ -63,9 +63,11 @@ class HostTerminal {
   bool ReadInput(int timeoutMs);
   std::string& input() { return typed; }
 
-  /// Text that sets the screen's modes back at the end (scroll region,
-  /// attributes); sent by Restore and by the signal handler.
-  void SetRestoreText(std::string text);
+  /// Texts that set the screen's modes (scroll region, cursor, attributes):
+  /// back as they were, sent at the end (Restore and the signal handlers)
+  /// and when the program is stopped; and as the display has them, sent
+  /// when the program is continued.
+  void SetScreenModes(std::string restoreText, std::string resumeText);
 
   /// Sets the terminal back: output flushed, restore text sent, input mode
   /// as it was. An outstanding answer to the cursor query is waited for
@@ -98,6 +100,14 @@ class HostTerminal {
 /// restore text is sent and the input mode set back; output still collected
 /// and an outstanding answer to the cursor query are dropped.
 void RestoreTerminalFromSignal();
+
+/// For the signal handlers of job control (platform/host/job_control.h),
+/// async-signal-safe. Before the program stops: the input mode set back,
+/// and the restore text sent while the program is in the foreground. When
+/// it is continued in the foreground: the program's own mode set again
+/// and the resume text sent; in the background, nothing.
+void SuspendTerminalFromSignal();
+void ResumeTerminalFromSignal();
 
 }  // namespace doorhop::platform::host
 

@@ -177,6 +177,30 @@ TEST(HostDisplay, KeepsToTheSizesOfATextScreen) {
   }
 }
 
+// What the program's handlers of a stop and a continue do to the terminal:
+// the shell gets the terminal back as it was, the program its own again.
+TEST(HostTerminal, AStopSetsTheTerminalBackAndAContinueSetsItAgain) {
+  Pty pty;
+  pty.Type("\x1b[30;1R");
+  HostTerminal terminal(pty.slave, pty.slave);
+  HostDisplay display(terminal);
+  display.Cursor();
+  display.ScrollUp(0, 28, 0x07);
+  display.SetCursor({28, 0});
+  terminal.EnterRaw();
+  pty.Sent();
+  SuspendTerminalFromSignal();
+  EXPECT_TRUE(pty.Echoes());
+  EXPECT_EQ(pty.Sent(), "\x1b[r\x1b[29;1H\x1b[0m");
+  ResumeTerminalFromSignal();
+  EXPECT_FALSE(pty.Echoes());
+  EXPECT_EQ(pty.Sent(), "\x1b[1;29r\x1b[29;1H\x1b[0;37;40m");
+  terminal.LeaveRaw();
+  SuspendTerminalFromSignal();
+  ResumeTerminalFromSignal();  // not waiting for a key: the terminal's own mode stays
+  EXPECT_TRUE(pty.Echoes());
+}
+
 TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {
   Pty pty;
   HostTerminal terminal(pty.slave, pty.slave);
