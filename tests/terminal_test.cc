@@ -66,13 +66,13 @@ class Terminal {
     for (const std::string& row : Rows()) screen += row + "\n";
     return screen;
   }
-  // Waits up to five seconds for `text` to show; true when it did.
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
+  // Waits up to `timeoutMs` for `text` to show; true when it did.
+  bool WaitFor(const std::string& text, int timeoutMs = 5000) {
+    for (int waited = 0;; waited += 50) {
       if (Screen().find(text) != std::string::npos) return true;
+      if (waited >= timeoutMs) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
   }
   bool HasRow(const std::string& text) {
     std::vector<std::string> rows = Rows();
@@ -263,6 +263,28 @@ void TerminalTest::StopAndContinueDuringTheWait(const std::string& shell) {
   terminal.Type("echo rc=$?");  // fg's status is the program's
   terminal.Press("Enter");
   EXPECT_TRUE(terminal.WaitFor("\nrc=1\n")) << terminal.Screen();
+}
+
+// Put in the background while it waits for a key (stopped, then bg), the
+// program waits on without reading the terminal, which would stop it, and
+// a termination still ends it: setting the terminal back from the
+// background must not stop it either.
+TEST_F(TerminalTest, PutInTheBackgroundDuringTheWaitATerminationStillEndsIt) {
+  Terminal terminal(80, 25, dir.path());
+  std::string marker = "doorhop-test-bg-" + std::to_string(getpid());
+  terminal.Type("set -m; clear; " + Command(" " + marker));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
+  std::string pattern = "'[d]" + marker.substr(1) + "'";
+  Shell("pkill -TSTP -f " + pattern);
+  ASSERT_TRUE(terminal.WaitFor("Stopped")) << terminal.Screen();
+  terminal.Type("bg; wait %1; echo rc=$?");
+  terminal.Press("Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(terminal.WaitFor("\nrc=", 0)) << terminal.Screen();  // still waiting, not stopped
+  Shell("pkill -TERM -f " + pattern);
+  ASSERT_TRUE(terminal.WaitFor("\nrc=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("rc=1")) << terminal.Screen();  // not 150: stopped by SIGTTOU
 }
 
 // Started in the background of an interactive shell with job control, the

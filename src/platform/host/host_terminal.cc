@@ -52,6 +52,14 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// Whether the program may use the terminal: not when it runs in the
+// background of a shell with job control, where it would be stopped.
+// Async-signal-safe.
+bool InForeground(int fd) {
+  pid_t group = tcgetpgrp(fd);
+  return group == -1 || group == getpgrp();
+}
+
 // Async-signal-safe.
 void Apply(int mode) {
   if (mode != kAsFound) saved.changed = 1;
@@ -63,19 +71,12 @@ void Send(const char* text, std::size_t length) {
   if (saved.outFd >= 0 && length > 0) (void)!::write(saved.outFd, text, length);
 }
 
-// Async-signal-safe.
+// The mode goes back in any case; the screen's modes only while the screen
+// is the program's, not another job's. Async-signal-safe.
 void SetBack() {
   saved.wanted = kAsFound;
   if (saved.haveModes && saved.changed) Apply(kAsFound);
-  Send(saved.restoreText, saved.restoreLength);
-}
-
-// Whether the program may use the terminal: not when it runs in the
-// background of a shell with job control, where it would be stopped.
-// Async-signal-safe.
-bool InForeground(int fd) {
-  pid_t group = tcgetpgrp(fd);
-  return group == -1 || group == getpgrp();
+  if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
 }
 
 // Holds the job-control stops back, so that setting the terminal back never
@@ -155,7 +156,7 @@ void SuspendTerminalFromSignal() {
   if (saved.haveModes && saved.changed) {
     tcsetattr(saved.inFd, TCSANOW, &saved.modes[kAsFound]);
   }
-  if (saved.outFd >= 0 && InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
+  if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
 }
 
 void ResumeTerminalFromSignal() {
@@ -307,7 +308,11 @@ void HostTerminal::DropLateCursorAnswer() {
 void HostTerminal::Restore() {
   if (!opened || terminalOut < 0) return;
   StopsHeld held;
-  Flush();
+  if (InForeground(terminalOut)) {
+    Flush();
+  } else {
+    output.clear();  // the screen is another job's now
+  }
   if (queriedAt && terminalIn >= 0) DropLateCursorAnswer();
   queriedAt.reset();
   raw = false;

@@ -74,7 +74,8 @@ class HostTerminal {
   /// until kLateCursorAnswerMs after the query and dropped; it is read byte
   /// by byte, so that keys typed after it stay for the program that reads
   /// the terminal next. Keys typed before it are lost. Never stops the
-  /// program, in the background either.
+  /// program, in the background either; there, where the screen is another
+  /// job's, only the input mode is set back.
   void Restore();
 
  private:
@@ -97,7 +98,7 @@ class HostTerminal {
 
 /// Sets the terminal back as Restore does, but with async-signal-safe calls
 /// only, for the signal handlers (platform/host/ending_signals.h): the
-/// restore text is sent and the input mode set back; output still collected
+/// input mode set back and the restore text sent; output still collected
 /// and an outstanding answer to the cursor query are dropped.
 void RestoreTerminalFromSignal();
 
