@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -15,6 +16,7 @@ namespace doorhop::testing {
 PtyProgram::PtyProgram(const PtyOptions& options) {
   struct winsize size = {options.rows, options.columns, 0, 0};
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
+  tcgetattr(slave, &modesAtStart);
   std::vector<std::string> envp = {"PATH=/usr/bin:/bin"};
   for (const auto& [name, value] : options.environment) envp.push_back(name + "=" + value);
   child = fork();
@@ -23,6 +25,8 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
     // A session of its own with the terminal as its controlling terminal,
     // and the program's process group in the terminal's foreground.
     if (login_tty(slave) != 0) _exit(125);
+    struct rlimit noCore = {0, 0};  // a fault the test provokes leaves no core file
+    setrlimit(RLIMIT_CORE, &noCore);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
       _exit(126);
     }
@@ -105,6 +109,17 @@ std::string PtyProgram::InputLeft() {
   }
   tcsetattr(slave, TCSANOW, &modes);
   return left;
+}
+
+std::string EndOf(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return "wait status " + std::to_string(status);
+}
+
+bool SameInputModes(const struct termios& modes, const struct termios& expected) {
+  return modes.c_lflag == expected.c_lflag && modes.c_iflag == expected.c_iflag &&
+         modes.c_cc[VMIN] == expected.c_cc[VMIN] && modes.c_cc[VTIME] == expected.c_cc[VTIME];
 }
 
 }  // namespace doorhop::testing

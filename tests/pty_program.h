@@ -48,8 +48,10 @@ class PtyProgram {
   /// `timeoutMs`.
   std::optional<int> WaitForEnd(int timeoutMs = 5000);
 
-  /// The terminal's modes as they are now.
+  /// The terminal's modes as they are now, and as they were before the
+  /// program started.
   struct termios Modes() const;
+  const struct termios& ModesAtStart() const { return modesAtStart; }
   /// The bytes the terminal holds as input for whatever reads it next.
   std::string InputLeft();
 
@@ -61,10 +63,19 @@ class PtyProgram {
   pid_t child = -1;
   bool ended = false;
   std::string output;
+  struct termios modesAtStart {};
 };
 
 /// The ESC [ 6 n of the program's cursor query: what the terminal answers.
 inline constexpr std::string_view kCursorQuery = "\x1b[6n";
+
+/// How a program ended, from its wait status: "exit status N" or "killed
+/// by signal N".
+std::string EndOf(int status);
+
+/// True when `modes` are `expected` in everything a program sets for raw
+/// input: echo, line editing, signal keys, input translation, VMIN, VTIME.
+bool SameInputModes(const struct termios& modes, const struct termios& expected);
 
 }  // namespace doorhop::testing
 

@@ -1,6 +1,7 @@
 // The built program on a pseudo-terminal, as a caller of the BBS reaches it:
 // what the caller's terminal does and answers is outside the program.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -38,7 +39,43 @@ TEST_F(PtyTest, TheKeyWaitReadsNoTerminalDescription) {
   program.Type("\x1bOP");  // F1
   std::optional<int> status = program.WaitForEnd();
   ASSERT_TRUE(status.has_value()) << "still waiting for a key";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+  EXPECT_EQ(EndOf(*status), "exit status 1");
+}
+
+// Whatever signal ends the program while it waits for a key in raw mode,
+// the terminal is set back: its own input mode, the whole screen as the
+// scroll region. A signal from outside ends the program with status 1, as
+// a failure does; a fault still shows as the crash it is.
+TEST_F(PtyTest, EverySignalThatEndsTheProgramSetsTheTerminalBack) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool fault;
+  } cases[] = {
+      {"SIGHUP", SIGHUP, false},   {"SIGTERM", SIGTERM, false},   {"SIGUSR1", SIGUSR1, false},
+      {"SIGALRM", SIGALRM, false}, {"SIGRTMIN", SIGRTMIN, false}, {"SIGSEGV", SIGSEGV, true},
+      {"SIGABRT", SIGABRT, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options());
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    program.Type("\x1b[25;1R");  // at the bottom: the first line scrolls the rows above
+    ASSERT_TRUE(program.WaitFor("Please read the DOCS"));
+    for (int i = 0; i < 100 && (program.Modes().c_lflag & ECHO); ++i) program.WaitFor("", 10);
+    ASSERT_FALSE(program.Modes().c_lflag & ECHO) << "not waiting for a key in raw mode";
+    std::size_t before = program.shown().size();
+    kill(program.pid(), c.signal);
+    std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "the signal did not end the program";
+    if (c.fault) {
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal);
+    } else {
+      EXPECT_EQ(EndOf(*status), "exit status 1");
+    }
+    EXPECT_TRUE(SameInputModes(program.Modes(), program.ModesAtStart()));
+    EXPECT_NE(program.shown().find("\x1b[r", before), std::string::npos) << "scroll region left";
+  }
 }
 
 // Over a slow remote link the answer to the cursor query can come after the
@@ -67,7 +104,7 @@ TEST_F(PtyTest, ALateCursorAnswerDuringTheWaitIsNoKey) {
     program.Type("x");
     std::optional<int> status = program.WaitForEnd();
     ASSERT_TRUE(status.has_value()) << "a key did not end the wait";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    EXPECT_EQ(EndOf(*status), "exit status 1");
     EXPECT_EQ(program.shown().find(c.shown), std::string::npos) << "the answer was echoed";
   }
 }
@@ -94,7 +131,7 @@ TEST_F(PtyTest, ALateCursorAnswerAtTheEndIsDroppedAndNeverShown) {
     program.Type(c.answer);
     std::optional<int> status = program.WaitForEnd();
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_EQ(EndOf(*status), "exit status 0");
     EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
     EXPECT_EQ(program.InputLeft(), c.left);
     EXPECT_EQ(program.shown().find("5;1R"), std::string::npos) << "the answer was echoed";
