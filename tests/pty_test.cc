@@ -42,6 +42,23 @@ TEST_F(PtyTest, TheKeyWaitReadsNoTerminalDescription) {
   EXPECT_EQ(EndOf(*status), "exit status 1");
 }
 
+// A caller can set the terminal to any size; the program's screen is never
+// larger than a DOS text screen, 132 x 60.
+TEST_F(PtyTest, AHugeTerminalGetsATextScreenOfAtMost132By60) {
+  PtyOptions options = Options();
+  options.columns = 65535;  // columns times rows overflow an int
+  options.rows = 65535;
+  PtyProgram program(options);
+  ASSERT_TRUE(program.WaitFor(kCursorQuery));
+  program.Type("\x1b[65535;65535R");
+  ASSERT_TRUE(program.WaitFor("Please read the DOCS"));
+  EXPECT_NE(program.shown().find("\x1b[1;59r"), std::string::npos);  // rows 1 to 59 scroll, 60 stays
+  program.Type("x");
+  std::optional<int> status = program.WaitForEnd();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(EndOf(*status), "exit status 1");
+}
+
 // Whatever signal ends the program while it waits for a key in raw mode,
 // the terminal is set back: its own input mode, the whole screen as the
 // scroll region. A signal from outside ends the program with status 1, as
