@@ -9,8 +9,8 @@
 #include "platform/host/ending_signals.h"
 #include "platform/host/host_dos.h"
 #include "platform/host/host_keyboard.h"
-#include "platform/host/job_control.h"
 #include "platform/host/host_terminal.h"
+#include "platform/host/job_control.h"
 
 namespace doorhop::platform::host {
 namespace {

@@ -12,11 +12,15 @@ namespace {
 constexpr int kIgnored = -1;
 constexpr int kIncomplete = -2;
 
+DecodedKey DecodeFirst(std::string_view sent, bool complete = true) {
+  return DecodeKey(std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size()),
+                   complete);
+}
+
 // What the wait for a key makes of a terminal's bytes: the byte of the
 // first key, kIgnored, or kIncomplete; and how many bytes it took.
 std::pair<int, std::size_t> Decode(std::string_view sent, bool complete = true) {
-  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size());
-  DecodedKey decoded = DecodeKey(bytes, complete);
+  DecodedKey decoded = DecodeFirst(sent, complete);
   if (decoded.consumed == 0) return {kIncomplete, 0};
   if (!decoded.key) return {kIgnored, decoded.consumed};
   std::optional<std::uint8_t> byte = textio::KeyByte(*decoded.key, /*enhanced=*/true);
@@ -116,8 +120,7 @@ TEST(KeyDecoder, ModifiedCursorKeysGiveThePcKeysWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(c.sent.data()), c.sent.size());
-    DecodedKey decoded = DecodeKey(bytes, true);
+    DecodedKey decoded = DecodeFirst(c.sent);
     EXPECT_EQ(decoded.consumed, c.sent.size());
     EXPECT_EQ(decoded.key, std::optional<KeyWord>(c.key));
   }
