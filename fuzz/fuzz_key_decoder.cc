@@ -1,5 +1,8 @@
 // Decoding any bytes a terminal may send: every step takes at least one
-// byte and no more than there are, so a wait for a key always moves on.
+// byte and no more than there are, so a wait for a key always moves on;
+// and a key decided before the bytes are complete is the key they decode
+// as once they are, so the moment bytes arrive never changes a key; and a
+// cursor report is never a key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,14 +11,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace doorhop::platform::host;
-  static const KeyDecoder decoder({{"\x1b[23~", 0x5400}, {"\x1bOP", 0x3B00}, {"\x7f", 0x0E08}});
-  std::span<const std::uint8_t> bytes(data, size);
-  while (!bytes.empty()) {
-    DecodedKey partial = DecodeKey(bytes, false);
-    if (partial.consumed > bytes.size()) std::abort();
-    DecodedKey decoded = decoder.Decode(bytes, true);
-    if (decoded.consumed == 0 || decoded.consumed > bytes.size()) std::abort();
-    bytes = bytes.subspan(decoded.consumed);
+  for (bool awaitingCursorReport : {false, true}) {
+    std::span<const std::uint8_t> bytes(data, size);
+    while (!bytes.empty()) {
+      DecodedKey partial = DecodeKey(bytes, false, awaitingCursorReport);
+      DecodedKey decoded = DecodeKey(bytes, true, awaitingCursorReport);
+      if (decoded.consumed == 0 || decoded.consumed > bytes.size()) std::abort();
+      if (partial.consumed != 0 &&
+          (partial.consumed != decoded.consumed || partial.key != decoded.key ||
+           partial.cursorReport != decoded.cursorReport)) {
+        std::abort();
+      }
+      if (decoded.cursorReport && decoded.key) std::abort();  // a report is never a key
+      bytes = bytes.subspan(decoded.consumed);
+    }
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -43,10 +44,11 @@ std::string Quote(const std::string& text) {
 // A tmux server of its own, with one window running a plain shell.
 class Terminal {
  public:
-  Terminal(int width, int height, const std::string& directory)
+  Terminal(int width, int height, const std::string& directory, const std::string& shell = "sh")
       : tmux("env -u TMUX tmux -L doorhop-test-" + std::to_string(getpid()) + " -f /dev/null") {
     Shell(tmux + " new-session -d -s t -x " + std::to_string(width) + " -y " +
-          std::to_string(height) + " " + Quote("cd " + Quote(directory) + " && env PS1='$ ' sh"));
+          std::to_string(height) + " " +
+          Quote("cd " + Quote(directory) + " && env PS1='$ ' " + shell));
     WaitFor("$");
   }
   ~Terminal() { Shell(tmux + " kill-server"); }
@@ -64,13 +66,17 @@ class Terminal {
     for (const std::string& row : Rows()) screen += row + "\n";
     return screen;
   }
-  // Waits up to five seconds for `text` to show; true when it did.
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
+  // Waits up to `timeoutMs` for `text` to show; true when it did.
+  bool WaitFor(const std::string& text, int timeoutMs = 5000) {
+    for (int waited = 0;; waited += 50) {
       if (Screen().find(text) != std::string::npos) return true;
+      if (waited >= timeoutMs) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
+  }
+  bool HasRow(const std::string& text) {
+    std::vector<std::string> rows = Rows();
+    return std::find(rows.begin(), rows.end(), text) != rows.end();
   }
   int RowOf(const std::string& text) {
     std::vector<std::string> rows = Rows();
@@ -94,6 +100,7 @@ class TerminalTest : public ::testing::Test {
   std::string Command(const std::string& after = "; echo rc=$?") {
     return std::string(DOORHOP_BINARY) + after;
   }
+  void StopAndContinueDuringTheWait(const std::string& shell);
   ScratchDir dir;
 };
 
@@ -212,6 +219,95 @@ TEST_F(TerminalTest, SuccessfulRunLeavesTheScreenAsPrinted) {
   ASSERT_TRUE(terminal.WaitFor("rc=0")) << terminal.Screen();
   EXPECT_EQ(terminal.RowOf("rc=0"), terminal.RowOf("Ver 1.0 Date 12-07-1994") + 3);
   EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+}
+
+// Stopped during the wait for a key and continued with fg, the program
+// waits in raw mode again: one key that does not echo ends the wait, not a
+// line ended by Enter (bash sets its own mode while the program is
+// stopped). While it is stopped the shell has its terminal back as it was
+// (dash, which leaves the mode alone, takes a terminal in raw mode as ended).
+TEST_F(TerminalTest, StoppedAndContinuedItWaitsForOneKeyAgain) {
+  for (std::string shell : {"sh", "bash --norc --noprofile"}) {
+    SCOPED_TRACE(shell);
+    int status = -1;
+    Shell("command -v " + shell.substr(0, shell.find(' ')), &status);
+    if (status != 0) {
+      std::printf("%s is not installed: not run with it\n", shell.c_str());
+      continue;
+    }
+    StopAndContinueDuringTheWait(shell);
+  }
+}
+
+void TerminalTest::StopAndContinueDuringTheWait(const std::string& shell) {
+  Terminal terminal(80, 25, dir.path(), shell);
+  std::string marker = "doorhop-test-stop-" + std::to_string(getpid());
+  terminal.Type("set -m; clear; " + Command(" " + marker));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
+  Shell("pkill -TSTP -f '[d]" + marker.substr(1) + "'");
+  ASSERT_TRUE(terminal.WaitFor("Stopped")) << terminal.Screen();
+  terminal.Type("echo the shell works");
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("$ echo the shell works")) << terminal.Screen();
+  EXPECT_TRUE(terminal.WaitFor("\nthe shell works\n")) << terminal.Screen();
+  terminal.Type("fg");
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor(marker)) << terminal.Screen();  // the shell names the job it continues
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  terminal.Type("x");
+  for (int i = 0; i < 100 && terminal.RowOf("Please read the DOCS") >= 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(terminal.RowOf("Please read the DOCS"), -1) << terminal.Screen();  // cleared: ended
+  terminal.Type("echo rc=$?");  // fg's status is the program's
+  terminal.Press("Enter");
+  EXPECT_TRUE(terminal.WaitFor("\nrc=1\n")) << terminal.Screen();
+}
+
+// Put in the background while it waits for a key (stopped, then bg), the
+// program waits on without reading the terminal, which would stop it, and
+// a termination still ends it: setting the terminal back from the
+// background must not stop it either.
+TEST_F(TerminalTest, PutInTheBackgroundDuringTheWaitATerminationStillEndsIt) {
+  Terminal terminal(80, 25, dir.path());
+  std::string marker = "doorhop-test-bg-" + std::to_string(getpid());
+  terminal.Type("set -m; clear; " + Command(" " + marker));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
+  std::string pattern = "'[d]" + marker.substr(1) + "'";
+  Shell("pkill -TSTP -f " + pattern);
+  ASSERT_TRUE(terminal.WaitFor("Stopped")) << terminal.Screen();
+  terminal.Type("bg; wait %1; echo rc=$?");
+  terminal.Press("Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(terminal.WaitFor("\nrc=", 0)) << terminal.Screen();  // still waiting, not stopped
+  Shell("pkill -TERM -f " + pattern);
+  ASSERT_TRUE(terminal.WaitFor("\nrc=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("rc=1")) << terminal.Screen();  // not 150: stopped by SIGTTOU
+}
+
+// Started in the background of an interactive shell with job control, the
+// program must not be stopped by its first use of the terminal (it could
+// not be ended then): the terminal counts as none, nothing is shown, and
+// the wait for a key ends the program as when there is no terminal.
+TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
+  Terminal terminal(80, 25, dir.path());
+  terminal.Type("set -m; clear; " + Command(" & wait $!; echo rc=$?"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("rc=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("rc=1")) << terminal.Screen();  // not 150: stopped by SIGTTOU
+  EXPECT_EQ(terminal.RowOf("Support:"), -1) << terminal.Screen();
+
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "N"}));
+  dir.WriteFile("DOOR.SYS", "COM0:\r\n");
+  terminal.Type("clear; " + Command(" & wait $!; echo rc=$?"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("rc=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("rc=0")) << terminal.Screen();
+  EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+  terminal.Type("echo echoes as before");
+  EXPECT_TRUE(terminal.WaitFor("$ echo echoes as before")) << terminal.Screen();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 //
 // Not among them: the interrupt key (break checking, platform/dos.h), a
 // write to a closed pipe and a file-size limit (both come back as a failed
-// or short write), and the job-control stops.
+// or short write), and the job-control stops (platform/host/job_control.h).
 #ifndef DOORHOP_PLATFORM_HOST_ENDING_SIGNALS_H_
 #define DOORHOP_PLATFORM_HOST_ENDING_SIGNALS_H_
 

@@ -12,6 +12,19 @@ namespace {
 // them blue, green, red; the terminal red, green, blue).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+std::string Sgr(std::uint8_t attribute) {
+  std::string sgr = "\x1b[0";
+  if (attribute & 0x08) sgr += ";1";
+  if (attribute & 0x80) sgr += ";5";
+  sgr += ";3" + std::to_string(kAnsiColour[attribute & 0x07]);
+  sgr += ";4" + std::to_string(kAnsiColour[(attribute >> 4) & 0x07]) + "m";
+  return sgr;
+}
+
+std::string MoveText(CellPosition at) {
+  return "\x1b[" + std::to_string(at.row + 1) + ";" + std::to_string(at.column + 1) + "H";
+}
+
 }  // namespace
 
 void HostDisplay::Measure() {
@@ -19,8 +32,8 @@ void HostDisplay::Measure() {
   measured = true;
   visible = terminal.Available();
   terminal.Size(&width, &height);
-  width = std::max(width, 1);
-  height = std::max(height, 2);
+  width = std::clamp(width, 1, kMostColumns);
+  height = std::clamp(height, 2, kMostRows);
   glyphs.assign(static_cast<std::size_t>(width * height), ' ');
   attributes.assign(glyphs.size(), 0x07);
 }
@@ -54,24 +67,17 @@ void HostDisplay::SetCursor(CellPosition at) {
   cursor = at;
   if (!visible) return;
   MoveTo(at);
-  UpdateRestoreText();
+  UpdateScreenModes();
   terminal.Flush();
 }
 
-void HostDisplay::MoveTo(CellPosition at) {
-  terminal.Write("\x1b[" + std::to_string(at.row + 1) + ";" + std::to_string(at.column + 1) + "H");
-}
+void HostDisplay::MoveTo(CellPosition at) { terminal.Write(MoveText(at)); }
 
 void HostDisplay::UseAttribute(std::uint8_t attribute) {
   if (attributeShown == attribute) return;
   attributeShown = attribute;
-  std::string sgr = "\x1b[0";
-  if (attribute & 0x08) sgr += ";1";
-  if (attribute & 0x80) sgr += ";5";
-  sgr += ";3" + std::to_string(kAnsiColour[attribute & 0x07]);
-  sgr += ";4" + std::to_string(kAnsiColour[(attribute >> 4) & 0x07]) + "m";
-  terminal.Write(sgr);
-  UpdateRestoreText();
+  terminal.Write(Sgr(attribute));
+  UpdateScreenModes();
 }
 
 void HostDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> bytes,
@@ -110,7 +116,8 @@ void HostDisplay::ScrollUp(int top, int bottom, std::uint8_t attribute) {
   if (regionTop != top || regionBottom != bottom) {
     regionTop = top;
     regionBottom = bottom;
-    terminal.Write("\x1b[" + std::to_string(top + 1) + ";" + std::to_string(bottom + 1) + "r");
+    terminal.Write(RegionText());
+    UpdateScreenModes();
   }
   UseAttribute(attribute);
   terminal.Write("\x1b[1S");
@@ -131,16 +138,30 @@ void HostDisplay::BlankRows(int top, int bottom, std::uint8_t attribute) {
   }
 }
 
-// What the end of the program sends: the whole screen as the scroll region
-// again, the cursor back where the last output left it, plain attributes.
-void HostDisplay::UpdateRestoreText() {
-  std::string text;
-  if (regionTop >= 0) text += "\x1b[r";
-  if (regionTop >= 0 || attributeShown >= 0) {
-    text += "\x1b[" + std::to_string(cursor.row + 1) + ";" + std::to_string(cursor.column + 1) + "H";
+std::string HostDisplay::RegionText() const {
+  return "\x1b[" + std::to_string(regionTop + 1) + ";" + std::to_string(regionBottom + 1) + "r";
+}
+
+// What the end of the program, or a stop, sends: the whole screen as the
+// scroll region again, the cursor back where the last output left it, plain
+// attributes. And what a continue sends: the display's region, cursor and
+// attribute again (setting the region moves the cursor).
+void HostDisplay::UpdateScreenModes() {
+  std::string restore;
+  std::string resume;
+  if (regionTop >= 0) {
+    restore += "\x1b[r";
+    resume += RegionText();
   }
-  if (attributeShown >= 0) text += "\x1b[0m";
-  terminal.SetRestoreText(std::move(text));
+  if (regionTop >= 0 || attributeShown >= 0) {
+    restore += MoveText(cursor);
+    resume += MoveText(cursor);
+  }
+  if (attributeShown >= 0) {
+    restore += "\x1b[0m";
+    resume += Sgr(static_cast<std::uint8_t>(attributeShown));
+  }
+  terminal.SetScreenModes(std::move(restore), std::move(resume));
 }
 
 }  // namespace doorhop::platform::host

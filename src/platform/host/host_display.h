@@ -1,17 +1,25 @@
 // The display on the host: a grid of cells drawn on the terminal as it
 // changes, glyphs in code page 437 shown as their Unicode characters,
-// attribute 07h as light grey on black. With no terminal the grid is kept
+// attribute 07h as light grey on black. The grid has the terminal's size,
+// as far as a DOS text screen could have it; with no terminal it is kept
 // unseen, 80 x 25.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_DISPLAY_H_
 #define DOORHOP_PLATFORM_HOST_HOST_DISPLAY_H_
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/host/host_terminal.h"
 
 namespace doorhop::platform::host {
+
+/// The largest grid: the widest and the highest text modes of the PC's
+/// display adapters (VGA and VESA). A larger terminal, which a caller can
+/// ask for, shows the grid in its top left corner.
+inline constexpr int kMostColumns = 132;
+inline constexpr int kMostRows = 60;
 
 /// How long the display waits for the terminal to say where its cursor is.
 /// A terminal that does not answer is taken to have its cursor at the start
@@ -36,7 +44,8 @@ class HostDisplay final : public Display {
   void Measure();
   void MoveTo(CellPosition at);
   void UseAttribute(std::uint8_t attribute);
-  void UpdateRestoreText();
+  std::string RegionText() const;
+  void UpdateScreenModes();
 
   HostTerminal& terminal;
   bool measured = false;

@@ -1,9 +1,7 @@
 #include "platform/host/host_keyboard.h"
 
-#include <cstdlib>
-
+#include "platform/host/cursor_report.h"
 #include "platform/host/key_decoder.h"
-#include "platform/host/terminfo_keys.h"
 
 namespace doorhop::platform::host {
 namespace {
@@ -21,9 +19,13 @@ void HostKeyboard::DecodeTyped(bool complete) {
   while (at < typed.size()) {
     auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(typed.data()) + at,
                            typed.size() - at);
-    DecodedKey decoded = decoder->Decode(bytes, complete);
+    DecodedKey decoded = DecodeKey(bytes, complete, terminal.CursorAnswerOutstanding());
     if (decoded.consumed == 0) break;
-    if (decoded.key) keys.push_back(*decoded.key);
+    if (decoded.cursorReport) {
+      terminal.CursorAnswerArrived();
+    } else if (decoded.key) {
+      keys.push_back(*decoded.key);
+    }
     at += decoded.consumed;
   }
   typed.erase(0, at);
@@ -31,19 +33,16 @@ void HostKeyboard::DecodeTyped(bool complete) {
 
 bool HostKeyboard::KeyWaiting() {
   if (!keys.empty()) return true;
-  if (!decoder) {
-    const char* term = std::getenv("TERM");
-    decoder.emplace(TerminfoKeys(term == nullptr ? "" : term));
-  }
   terminal.EnterRaw();
   DecodeTyped(false);
   if (!keys.empty()) return true;
   if (!terminal.ReadInput(kPollMs)) hungUp();
   DecodeTyped(false);
   if (keys.empty() && !terminal.input().empty()) {
-    // Part of a sequence: give the rest a moment, then take what is there.
+    // Part of a sequence: give the rest a moment, then take what is there;
+    // but the rest of a late cursor answer comes when it comes.
     if (!terminal.ReadInput(kEscapeWaitMs)) hungUp();
-    DecodeTyped(true);
+    DecodeTyped(!terminal.CursorAnswerOutstanding() || !BeginsCursorReport(terminal.input()));
   }
   return !keys.empty();
 }

@@ -1,15 +1,14 @@
 // The keyboard on the host: keys typed on the terminal, decoded into the
 // key words a PC keyboard reports. The terminal is in raw mode only while
-// the program waits for a key.
+// the program waits for a key. A late answer to the display's cursor query
+// that comes meanwhile is dropped, never taken as a key.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_KEYBOARD_H_
 #define DOORHOP_PLATFORM_HOST_HOST_KEYBOARD_H_
 
 #include <deque>
 #include <functional>
-#include <optional>
 
 #include "platform/host/host_terminal.h"
-#include "platform/host/key_decoder.h"
 #include "platform/keyboard.h"
 
 namespace doorhop::platform::host {
@@ -32,7 +31,6 @@ class HostKeyboard final : public Keyboard {
   HostTerminal& terminal;
   std::function<void()> hungUp;
   std::deque<KeyWord> keys;
-  std::optional<KeyDecoder> decoder;  // made at the first wait, from TERM
 };
 
 }  // namespace doorhop::platform::host

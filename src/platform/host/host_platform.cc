@@ -12,6 +12,7 @@
 #include "platform/host/host_dos.h"
 #include "platform/host/host_keyboard.h"
 #include "platform/host/host_terminal.h"
+#include "platform/host/job_control.h"
 
 namespace doorhop::platform::host {
 namespace {
@@ -30,6 +31,7 @@ struct HostMachine {
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
     EndOnSignals(RestoreTerminalFromSignal);
+    FollowJobControl(SuspendTerminalFromSignal, ResumeTerminalFromSignal);
   }
 
   HostTerminal terminal;

@@ -7,24 +7,39 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+
+#include "platform/host/cursor_report.h"
 
 namespace doorhop::platform::host {
 namespace {
 
-// What the signal handler needs to set the terminal back. A signal handler
+// The input modes the program puts the terminal in.
+enum Mode : int {
+  kAsFound,  // the terminal's own, as the program found it
+  kQuiet,    // no echo, no line editing: while the cursor query's answer may come
+  kRaw,      // nor signal keys, nor input translation: the wait for a key
+  kModeCount
+};
+
+// What the signal handlers need to set the terminal back. A signal handler
 // can reach nothing else, so this is the host's one piece of static state.
 struct SavedTerminal {
   int inFd = -1;
   int outFd = -1;
   bool haveModes = false;
-  struct termios modes;
+  struct termios modes[kModeCount];
+  // The mode the program is in; set before the terminal is changed.
+  volatile sig_atomic_t wanted = kAsFound;
+  // Whether a mode other than the terminal's own was ever set: set before
+  // it is, so that a signal in between still sets the terminal back.
+  volatile sig_atomic_t changed = 0;
   char restoreText[64];
   std::size_t restoreLength = 0;
+  char resumeText[64];
+  std::size_t resumeLength = 0;
 };
 SavedTerminal saved;
 
@@ -35,6 +50,71 @@ void WriteAll(int fd, std::string_view bytes) {
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+// Whether the program may use the terminal: not when it runs in the
+// background of a shell with job control, where it would be stopped.
+// Async-signal-safe.
+bool InForeground(int fd) {
+  pid_t group = tcgetpgrp(fd);
+  return group == -1 || group == getpgrp();
+}
+
+// Async-signal-safe.
+void Apply(int mode) {
+  if (mode != kAsFound) saved.changed = 1;
+  tcsetattr(saved.inFd, TCSANOW, &saved.modes[mode]);
+}
+
+// Async-signal-safe.
+void Send(const char* text, std::size_t length) {
+  if (saved.outFd >= 0 && length > 0) (void)!::write(saved.outFd, text, length);
+}
+
+// The mode goes back in any case; the screen's modes only while the screen
+// is the program's, not another job's. Async-signal-safe.
+void SetBack() {
+  saved.wanted = kAsFound;
+  if (saved.haveModes && saved.changed) Apply(kAsFound);
+  if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
+}
+
+// Holds the job-control stops back, so that setting the terminal back never
+// stops the program, also when it has been put in the background meanwhile:
+// a write or a change of mode then simply happens.
+class StopsHeld {
+ public:
+  StopsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTTOU);
+    sigaddset(&stops, SIGTTIN);
+    sigprocmask(SIG_BLOCK, &stops, &former);
+  }
+  ~StopsHeld() { sigprocmask(SIG_SETMASK, &former, nullptr); }
+  StopsHeld(const StopsHeld&) = delete;
+  StopsHeld& operator=(const StopsHeld&) = delete;
+
+ private:
+  sigset_t former;
+};
+
+// Starts what the handlers know of a terminal afresh.
+void Save(int outFd, int inFd) {
+  saved = SavedTerminal{};
+  saved.outFd = outFd;
+  saved.inFd = inFd;
+  if (inFd < 0 || tcgetattr(inFd, &saved.modes[kAsFound]) != 0) return;
+  saved.haveModes = true;
+  struct termios& quiet = saved.modes[kQuiet];
+  quiet = saved.modes[kAsFound];
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  struct termios& raw = saved.modes[kRaw];
+  raw = quiet;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ISIG | IEXTEN));
+  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | ISTRIP | BRKINT));
 }
 
 }  // namespace
@@ -56,18 +136,33 @@ bool HostTerminal::Open() {
       if (terminalIn < 0) terminalIn = ownFd;
     }
   }
-  if (terminalOut < 0) return false;
-  saved.outFd = terminalOut;
-  saved.inFd = terminalIn;
-  if (terminalIn >= 0 && tcgetattr(terminalIn, &saved.modes) == 0) saved.haveModes = true;
+  // A terminal the program is in the background of is as good as none.
+  if (terminalOut >= 0 &&
+      (!InForeground(terminalOut) || (terminalIn >= 0 && !InForeground(terminalIn)))) {
+    terminalOut = terminalIn = -1;
+  }
+  if (terminalOut < 0) {
+    if (ownFd >= 0) ::close(ownFd);
+    ownFd = -1;
+    return false;
+  }
+  Save(terminalOut, terminalIn);
   return true;
 }
 
-void RestoreTerminalFromSignal() {
-  if (saved.outFd >= 0 && saved.restoreLength > 0) {
-    (void)!::write(saved.outFd, saved.restoreText, saved.restoreLength);
+void RestoreTerminalFromSignal() { SetBack(); }
+
+void SuspendTerminalFromSignal() {
+  if (saved.haveModes && saved.changed) {
+    tcsetattr(saved.inFd, TCSANOW, &saved.modes[kAsFound]);
   }
-  if (saved.haveModes) tcsetattr(saved.inFd, TCSANOW, &saved.modes);
+  if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
+}
+
+void ResumeTerminalFromSignal() {
+  if (saved.outFd < 0 || !InForeground(saved.outFd)) return;
+  if (saved.haveModes && saved.wanted != kAsFound) Apply(saved.wanted);
+  Send(saved.resumeText, saved.resumeLength);
 }
 
 bool HostTerminal::Available() { return Open(); }
@@ -83,18 +178,26 @@ void HostTerminal::Size(int* columns, int* rows) {
   }
 }
 
+void HostTerminal::UpdateMode() {
+  if (terminalIn < 0 || !saved.haveModes) return;
+  int mode = raw ? kRaw : queriedAt ? kQuiet : kAsFound;
+  if (saved.wanted == mode) return;
+  saved.wanted = mode;
+  // In the background the mode waits until the program is continued in the
+  // foreground.
+  if (InForeground(terminalIn)) Apply(mode);
+}
+
 std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
   if (!Open() || terminalIn < 0 || !saved.haveModes) return std::nullopt;
-  struct termios quiet = saved.modes;
-  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (!raw) tcsetattr(terminalIn, TCSANOW, &quiet);
   Flush();
+  queriedAt = std::chrono::steady_clock::now();
+  UpdateMode();
   WriteAll(terminalOut, "\x1b[6n");
   std::optional<CellPosition> answer;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto deadline = *queriedAt + std::chrono::milliseconds(timeoutMs);
   std::string received;
+  std::size_t searchFrom = 0;
   while (!answer) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now()).count();
@@ -105,20 +208,31 @@ std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
     ssize_t n = ::read(terminalIn, chunk, sizeof chunk);
     if (n <= 0) break;
     received.append(chunk, static_cast<std::size_t>(n));
-    // The answer is ESC [ row ; column R; anything before it was typed.
-    std::size_t start = received.rfind("\x1b[");
-    std::size_t end = start == std::string::npos ? start : received.find('R', start);
-    if (end == std::string::npos) continue;
-    int row = 0, column = 0;
-    if (std::sscanf(received.c_str() + start, "\x1b[%d;%dR", &row, &column) == 2) {
-      answer = CellPosition{row - 1, column - 1};
-      typed += received.substr(0, start);
-      typed += received.substr(end + 1);
+    // Anything before the answer, or after it, was typed.
+    for (std::size_t at = received.find('\x1b', searchFrom); at != std::string::npos;
+         at = received.find('\x1b', at + 1)) {
+      std::optional<CursorReport> report = ReadCursorReport(std::string_view(received).substr(at));
+      if (!report) continue;
+      answer = CellPosition{report->row - 1, report->column - 1};
+      typed += received.substr(0, at);
+      typed += received.substr(at + report->length);
+      break;
     }
+    // An answer still on its way began within its longest length from the end.
+    searchFrom = received.size() - std::min(received.size(), kLongestCursorReport);
   }
-  if (!answer) typed += received;
-  if (!raw) tcsetattr(terminalIn, TCSANOW, &saved.modes);
+  if (answer) {
+    queriedAt.reset();
+  } else {
+    typed += received;
+  }
+  UpdateMode();
   return answer;
+}
+
+void HostTerminal::CursorAnswerArrived() {
+  queriedAt.reset();
+  UpdateMode();
 }
 
 void HostTerminal::Flush() {
@@ -129,24 +243,24 @@ void HostTerminal::Flush() {
 
 void HostTerminal::EnterRaw() {
   if (raw || !Open() || terminalIn < 0 || !saved.haveModes) return;
-  struct termios modes = saved.modes;
-  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
-  modes.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | ISTRIP | BRKINT));
-  modes.c_cc[VMIN] = 0;
-  modes.c_cc[VTIME] = 0;
-  tcsetattr(terminalIn, TCSANOW, &modes);
   raw = true;
+  UpdateMode();
 }
 
 void HostTerminal::LeaveRaw() {
   if (!raw) return;
-  tcsetattr(terminalIn, TCSANOW, &saved.modes);
   raw = false;
+  UpdateMode();
 }
 
 bool HostTerminal::ReadInput(int timeoutMs) {
   if (!Open() || terminalIn < 0) return false;
   Flush();
+  if (!InForeground(terminalIn)) {
+    // Put in the background while it waits: reading would stop the program.
+    poll(nullptr, 0, timeoutMs);
+    return true;
+  }
   struct pollfd wait = {terminalIn, POLLIN, 0};
   int ready = poll(&wait, 1, timeoutMs);
   if (ready < 0) return errno == EINTR;
@@ -159,19 +273,50 @@ bool HostTerminal::ReadInput(int timeoutMs) {
   return true;
 }
 
-void HostTerminal::SetRestoreText(std::string text) {
-  std::size_t length = std::min(text.size(), sizeof saved.restoreText);
-  std::memcpy(saved.restoreText, text.data(), length);
-  saved.restoreLength = length;
+void HostTerminal::SetScreenModes(std::string restoreText, std::string resumeText) {
+  // Short texts: a region, a cursor position and an attribute each.
+  saved.restoreLength = std::min(restoreText.size(), sizeof saved.restoreText);
+  std::memcpy(saved.restoreText, restoreText.data(), saved.restoreLength);
+  saved.resumeLength = std::min(resumeText.size(), sizeof saved.resumeText);
+  std::memcpy(saved.resumeText, resumeText.data(), saved.resumeLength);
+}
+
+void HostTerminal::DropLateCursorAnswer() {
+  auto deadline = *queriedAt + std::chrono::milliseconds(kLateCursorAnswerMs);
+  // The answer's beginning may be the last of what the wait for a key left.
+  std::string pending;
+  std::size_t last = typed.rfind('\x1b');
+  if (last != std::string::npos) pending = typed.substr(last);
+  while (!ReadCursorReport(pending)) {
+    if (pending != "\x1b" && !BeginsCursorReport(pending)) pending.clear();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    struct pollfd wait = {terminalIn, POLLIN, 0};
+    int ready = poll(&wait, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    char byte;
+    ssize_t n = ::read(terminalIn, &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    if (byte == '\x1b') pending.clear();
+    pending += byte;
+  }
 }
 
 void HostTerminal::Restore() {
   if (!opened || terminalOut < 0) return;
-  Flush();
-  LeaveRaw();
-  if (saved.restoreLength > 0) {
-    WriteAll(terminalOut, std::string_view(saved.restoreText, saved.restoreLength));
+  StopsHeld held;
+  if (InForeground(terminalOut)) {
+    Flush();
+  } else {
+    output.clear();  // the screen is another job's now
   }
+  if (queriedAt && terminalIn >= 0) DropLateCursorAnswer();
+  queriedAt.reset();
+  raw = false;
+  SetBack();
 }
 
 }  // namespace doorhop::platform::host

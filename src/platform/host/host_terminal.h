@@ -1,9 +1,13 @@
 // The terminal the program shows its display on and takes keys from, when
 // there is one: found once, opened when first needed, and set back to the
 // state it had at every end of the program, also on a signal that ends it.
+// A terminal whose foreground the program is not in (started in the
+// background of a shell with job control) counts as none: the program
+// neither asks it anything nor changes its mode.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
 #define DOORHOP_PLATFORM_HOST_HOST_TERMINAL_H_
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +15,11 @@
 #include "platform/display.h"
 
 namespace doorhop::platform::host {
+
+/// How long after the cursor query the end of the program still waits for
+/// an answer that is late, so that the answer is neither shown on the
+/// caller's screen nor left as typed input for the program that comes next.
+inline constexpr int kLateCursorAnswerMs = 1000;
 
 class HostTerminal {
  public:
@@ -26,35 +35,53 @@ class HostTerminal {
   void Size(int* columns, int* rows);
 
   /// Asks the terminal where its cursor is (0-based), waiting at most
-  /// `timeoutMs`; none when it does not answer. Bytes that arrive before
-  /// the answer are kept as typed input.
+  /// `timeoutMs`; none when it does not answer in time. Bytes that arrive
+  /// before or after the answer are kept as typed input. When no answer
+  /// came, one is outstanding: until it comes the terminal stays quiet (no
+  /// echo, no line editing) rather than going back to its own mode.
   std::optional<CellPosition> QueryCursor(int timeoutMs);
+
+  /// True while the answer to the cursor query is still to come.
+  bool CursorAnswerOutstanding() const { return queriedAt.has_value(); }
+  /// The outstanding answer has come (and was dropped).
+  void CursorAnswerArrived();
 
   /// Collects output; Flush sends it.
   void Write(std::string_view bytes) { output.append(bytes); }
   void Flush();
 
   /// Raw input for the wait for a key: no echo, no line editing, no signal
-  /// keys. LeaveRaw sets the former mode back.
+  /// keys. LeaveRaw sets the former mode back (quiet while an answer is
+  /// outstanding).
   void EnterRaw();
   void LeaveRaw();
 
   /// Reads what the terminal has typed into `input`, waiting at most
   /// `timeoutMs` for the first byte. Returns false when the terminal has
-  /// hung up.
+  /// hung up. While the program has been put in the background, nothing is
+  /// read: it waits the time and returns true.
   bool ReadInput(int timeoutMs);
   std::string& input() { return typed; }
 
-  /// Text that sets the screen's modes back at the end (scroll region,
-  /// attributes); sent by Restore and by the signal handler.
-  void SetRestoreText(std::string text);
+  /// Texts that set the screen's modes (scroll region, cursor, attributes):
+  /// back as they were, sent at the end (Restore and the signal handlers)
+  /// and when the program is stopped; and as the display has them, sent
+  /// when the program is continued.
+  void SetScreenModes(std::string restoreText, std::string resumeText);
 
   /// Sets the terminal back: output flushed, restore text sent, input mode
-  /// as it was.
+  /// as it was. An outstanding answer to the cursor query is waited for
+  /// until kLateCursorAnswerMs after the query and dropped; it is read byte
+  /// by byte, so that keys typed after it stay for the program that reads
+  /// the terminal next. Keys typed before it are lost. Never stops the
+  /// program, in the background either; there, where the screen is another
+  /// job's, only the input mode is set back.
   void Restore();
 
  private:
   bool Open();
+  void UpdateMode();
+  void DropLateCursorAnswer();
 
   int inputFd;
   int outputFd;
@@ -65,13 +92,23 @@ class HostTerminal {
   std::string output;
   std::string typed;
   bool raw = false;
+  // When the cursor query whose answer is still to come was sent.
+  std::optional<std::chrono::steady_clock::time_point> queriedAt;
 };
 
 /// Sets the terminal back as Restore does, but with async-signal-safe calls
 /// only, for the signal handlers (platform/host/ending_signals.h): the
-/// restore text is sent and the input mode set back; output still collected
-/// is dropped.
+/// input mode set back and the restore text sent; output still collected
+/// and an outstanding answer to the cursor query are dropped.
 void RestoreTerminalFromSignal();
+
+/// For the signal handlers of job control (platform/host/job_control.h),
+/// async-signal-safe. Before the program stops: the input mode set back,
+/// and the restore text sent while the program is in the foreground. When
+/// it is continued in the foreground: the program's own mode set again
+/// and the resume text sent; in the background, nothing.
+void SuspendTerminalFromSignal();
+void ResumeTerminalFromSignal();
 
 }  // namespace doorhop::platform::host
 

@@ -11,15 +11,22 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/host/cursor_report.h"
 #include "platform/host/host_display.h"
 #include "platform/host/host_keyboard.h"
+
+namespace doorhop::platform {
+void PrintTo(const CellPosition& at, std::ostream* out) {
+  *out << "row " << at.row << ", column " << at.column;
+}
+}  // namespace doorhop::platform
 
 namespace doorhop::platform::host {
 namespace {
 
 struct Pty {
-  Pty() {
-    struct winsize size = {30, 100, 0, 0};
+  explicit Pty(unsigned short columns = 100, unsigned short rows = 30) {
+    struct winsize size = {rows, columns, 0, 0};
     EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
   }
   ~Pty() {
@@ -69,6 +76,11 @@ TEST(HostTerminal, CursorQueryGivesUpOnATerminalThatDoesNotAnswer) {
   if (sent.rfind("ab", 0) == 0) sent.erase(0, 2);  // the terminal's own echo of the typing
   EXPECT_EQ(sent, "\x1b[6n");
   EXPECT_EQ(terminal.input(), "ab");  // kept as typed keys
+  // The answer may still come: the terminal must not show it, nor take it
+  // as a line. At the end it is waited for a while, then the terminal set back.
+  EXPECT_TRUE(terminal.CursorAnswerOutstanding());
+  EXPECT_FALSE(pty.Echoes());
+  terminal.Restore();
   EXPECT_TRUE(pty.Echoes());
 }
 
@@ -84,6 +96,33 @@ TEST(HostTerminal, CursorQueryReadsTheAnswerAndKeepsTypedKeys) {
   ASSERT_TRUE(at.has_value());
   EXPECT_EQ(*at, (CellPosition{11, 33}));
   EXPECT_EQ(terminal.input(), "xy");
+}
+
+// The answer comes from outside, over the caller's link: only digits make
+// one, and no value can overflow what the program does with it.
+TEST(HostTerminal, CursorQueryTakesOnlyAWellFormedAnswer) {
+  struct Case {
+    const char* name;
+    std::string sent;
+    std::optional<CellPosition> at;
+  } cases[] = {
+      {"an answer", "\x1b[12;34R", CellPosition{11, 33}},
+      {"a row beyond every screen", "\x1b[99999999999;1R",
+       CellPosition{kLargestReportedPosition - 1, 0}},
+      {"row and column 0", "\x1b[0;0R", CellPosition{-1, -1}},
+      {"the most negative row", "\x1b[-2147483648;1R", std::nullopt},
+      {"a plus sign", "\x1b[+5;1R", std::nullopt},
+      {"three numbers", "\x1b[5;1;2R", std::nullopt},
+      {"no row", "\x1b[;5R", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pty pty;
+    pty.Type(c.sent);
+    HostTerminal terminal(pty.slave, pty.slave);
+    EXPECT_EQ(terminal.QueryCursor(100), c.at);
+    EXPECT_EQ(terminal.input(), c.at ? "" : c.sent);  // what is no answer was typed
+  }
 }
 
 TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
@@ -102,6 +141,64 @@ TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
   EXPECT_NE(sent.find("\x1b[1;29r"), std::string::npos);  // the bottom row stays out
   terminal.Restore();
   EXPECT_EQ(pty.Sent(), "\x1b[r\x1b[5;6H\x1b[0m");
+}
+
+// A caller sets the size of the terminal; a DOS screen has at most 132 x 60
+// cells, and the display never holds more, however large the terminal.
+TEST(HostDisplay, KeepsToTheSizesOfATextScreen) {
+  struct Case {
+    const char* name;
+    unsigned short columns, rows;
+    int width, height;
+  } cases[] = {
+      {"40000 x 40000", 40000, 40000, 132, 60},
+      {"65535 x 65535", 65535, 65535, 132, 60},
+      {"wide and low", 300, 24, 132, 24},
+      {"narrow and high", 40, 200, 40, 60},
+      {"no size", 0, 0, 80, 25},
+      {"one row", 100, 1, 80, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pty pty(c.columns, c.rows);
+    pty.Type("\x1b[65535;65535R");  // the terminal's cursor at its far corner
+    HostTerminal terminal(pty.slave, pty.slave);
+    HostDisplay display(terminal);
+    EXPECT_EQ(display.Width(), c.width);
+    EXPECT_EQ(display.Height(), c.height);
+    EXPECT_EQ(display.Cursor(), (CellPosition{c.height - 1, c.width - 1}));
+    const std::uint8_t text[] = {'x'};
+    display.WriteCells({c.height - 1, c.width - 1}, text, 0x07);
+    display.ScrollUp(0, c.height - 2, 0x07);
+    display.BlankRows(0, c.height - 1, 0x07);
+    terminal.Flush();
+    std::string sent = pty.Sent();
+    EXPECT_NE(sent.find("\x1b[1;" + std::to_string(c.height - 1) + "r"), std::string::npos) << sent;
+  }
+}
+
+// What the program's handlers of a stop and a continue do to the terminal:
+// the shell gets the terminal back as it was, the program its own again.
+TEST(HostTerminal, AStopSetsTheTerminalBackAndAContinueSetsItAgain) {
+  Pty pty;
+  pty.Type("\x1b[30;1R");
+  HostTerminal terminal(pty.slave, pty.slave);
+  HostDisplay display(terminal);
+  display.Cursor();
+  display.ScrollUp(0, 28, 0x07);
+  display.SetCursor({28, 0});
+  terminal.EnterRaw();
+  pty.Sent();
+  SuspendTerminalFromSignal();
+  EXPECT_TRUE(pty.Echoes());
+  EXPECT_EQ(pty.Sent(), "\x1b[r\x1b[29;1H\x1b[0m");
+  ResumeTerminalFromSignal();
+  EXPECT_FALSE(pty.Echoes());
+  EXPECT_EQ(pty.Sent(), "\x1b[1;29r\x1b[29;1H\x1b[0;37;40m");
+  terminal.LeaveRaw();
+  SuspendTerminalFromSignal();
+  ResumeTerminalFromSignal();  // not waiting for a key: the terminal's own mode stays
+  EXPECT_TRUE(pty.Echoes());
 }
 
 TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {

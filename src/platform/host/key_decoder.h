@@ -1,5 +1,7 @@
 // Turns what a terminal sends for a key press into the key word that a PC
-// keyboard would report for the same key.
+// keyboard would report for the same key. The decoder knows the sequences
+// of the common terminals by its own tables and reads no terminal
+// description: what a caller's terminal sends is all it goes by.
 #ifndef DOORHOP_PLATFORM_HOST_KEY_DECODER_H_
 #define DOORHOP_PLATFORM_HOST_KEY_DECODER_H_
 
@@ -7,8 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
-#include <vector>
 
 #include "platform/keyboard.h"
 
@@ -21,39 +21,27 @@ struct DecodedKey {
   /// The key, or none when the bytes are a key the PC keyboard does not
   /// have, or a sequence this decoder does not know: such bytes are dropped.
   std::optional<KeyWord> key;
+  /// The bytes are the terminal's answer to the cursor query, never a key.
+  bool cursorReport = false;
 };
 
 /// Decodes the key at the start of `bytes` (not empty). Characters come
 /// as their code page 437 byte (UTF-8 input; characters without a byte
-/// there are dropped); Backspace (7Fh) is the PC's Backspace. ESC alone is
-/// the Esc key; ESC and a character is Alt with that key; the xterm, VT220
-/// and Linux console sequences give the cursor, editing and function keys
-/// with Shift, Ctrl and Alt. With `complete` set, the bytes are all there
-/// is: a lone ESC is the Esc key and a cut-off sequence is dropped.
-DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete);
-
-/// The PC's key word for function key `n`, 1 to 12, alone or with a
-/// modifier; the BIOS looks at Alt first, then Ctrl, then Shift.
-KeyWord FunctionKeyWord(int n, bool shift, bool ctrl, bool alt);
-
-/// A key as the terminal's own description (terminfo) says it is sent.
-struct TerminalKey {
-  std::string sequence;
-  KeyWord key;
-};
-
-/// Decodes keys by the terminal's own key sequences first, the longest
-/// that matches, and by DecodeKey for everything else.
-class KeyDecoder {
- public:
-  explicit KeyDecoder(std::vector<TerminalKey> terminalKeys = {});
-
-  /// As DecodeKey.
-  DecodedKey Decode(std::span<const std::uint8_t> bytes, bool complete) const;
-
- private:
-  std::vector<TerminalKey> keys;
-};
+/// there are dropped); Backspace (7Fh or 08h) is the PC's Backspace. ESC
+/// alone is the Esc key; ESC and a character is Alt with that key, ESC
+/// before a cursor or function key's sequence is Alt with that key. The
+/// cursor, editing and function keys, with Shift, Ctrl and Alt, come in the
+/// forms of xterm and the terminals that follow it (VTE, Konsole, tmux,
+/// screen, PuTTY), the VT100 and VT220, rxvt, and the Linux and FreeBSD
+/// consoles. A key decided before `complete` is set stays the same key
+/// when it is: with `complete` set, the bytes are all there is, a lone ESC
+/// is the Esc key and a cut-off sequence is dropped.
+///
+/// ESC [ row ; column R is a cursor report, except that xterm sends F3 with
+/// Shift, Ctrl or Alt as ESC [ 1 ; m R: with row 1 it is a report only
+/// while `awaitingCursorReport`.
+DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
+                     bool awaitingCursorReport = false);
 
 }  // namespace doorhop::platform::host
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/host/terminfo_keys.h"
 #include "textio/key_map.h"
 
 namespace doorhop::platform::host {
@@ -13,11 +12,15 @@ namespace {
 constexpr int kIgnored = -1;
 constexpr int kIncomplete = -2;
 
+DecodedKey DecodeFirst(std::string_view sent, bool complete = true) {
+  return DecodeKey(std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size()),
+                   complete);
+}
+
 // What the wait for a key makes of a terminal's bytes: the byte of the
 // first key, kIgnored, or kIncomplete; and how many bytes it took.
 std::pair<int, std::size_t> Decode(std::string_view sent, bool complete = true) {
-  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size());
-  DecodedKey decoded = DecodeKey(bytes, complete);
+  DecodedKey decoded = DecodeFirst(sent, complete);
   if (decoded.consumed == 0) return {kIncomplete, 0};
   if (!decoded.key) return {kIgnored, decoded.consumed};
   std::optional<std::uint8_t> byte = textio::KeyByte(*decoded.key, /*enhanced=*/true);
@@ -63,6 +66,19 @@ TEST(KeyDecoder, TerminalKeysGiveThePcKeysBytes) {
       {"Alt-semicolon is ignored", "\x1b;", kIgnored},
       {"an unknown sequence is ignored", "\x1b[99~", kIgnored},
       {"a mouse report is ignored", "\x1b[<0;3;4M", kIgnored},
+      {"a sequence with a sign is ignored", "\x1b[-2147483648;1R", kIgnored},
+      {"rxvt's Shift-Insert", "\x1b[2$", 0x00},
+      {"rxvt's Ctrl-F1", "\x1b[11^", 0x00},
+      {"rxvt's Ctrl-Shift-F12", "\x1b[24@", 0x00},
+      {"the VT220's F13", "\x1b[25~", 0x00},
+      {"FreeBSD's F1", "\x1b[M", 0x00},
+      {"FreeBSD's Ctrl-Shift-F6", "\x1b[[", 0x00},
+      {"Konsole's Shift-F1", "\x1bO2P", 0x00},
+      {"GNOME's Shift-F1", "\x1bO1;2P", 0x00},
+      {"the VT100's keypad F5", "\x1bOt", 0x00},
+      {"the keypad's Enter", "\x1bOM", 0x0D},
+      {"the Linux console's Shift-Tab", "\x1b\t", 0x00},
+      {"Alt-F1 sent as ESC and F1", "\x1b\x1bOP", 0x00},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,42 +95,46 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   EXPECT_EQ(Decode("\x1b[1;", true), (std::pair<int, std::size_t>{kIgnored, 4}));
   // Two keys in one read: the first takes only its own bytes.
   EXPECT_EQ(Decode("ab"), (std::pair<int, std::size_t>{'a', 1}));
-  EXPECT_EQ(Decode("\x1b\x1b[A"), (std::pair<int, std::size_t>{0x1B, 1}));
+  EXPECT_EQ(Decode("\x1b\x1bx"), (std::pair<int, std::size_t>{0x1B, 1}));  // Esc, then Alt-x
+  EXPECT_EQ(Decode("\x1b\x1b", false).first, kIncomplete);  // may become Alt with a sequence
+  EXPECT_EQ(Decode("\x1b\x1b"), (std::pair<int, std::size_t>{0x1B, 1}));
 }
 
-}  // namespace
-}  // namespace doorhop::platform::host
-
-namespace doorhop::platform::host {
-namespace {
-
-KeyWord KeyOf(const KeyDecoder& decoder, std::string_view sent, bool complete = true) {
-  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size());
-  DecodedKey decoded = decoder.Decode(bytes, complete);
-  EXPECT_EQ(decoded.consumed, sent.size()) << sent;
-  return decoded.key.value_or(0xFFFF);
+// The key words of keys the wait does not end on (Alt or Ctrl with a cursor
+// key) must still be exact: they are what the PC keyboard reports.
+TEST(KeyDecoder, ModifiedCursorKeysGiveThePcKeysWords) {
+  struct Case {
+    const char* name;
+    std::string sent;
+    KeyWord key;
+  } cases[] = {
+      {"Ctrl-Up", "\x1b[1;5A", 0x8DE0},
+      {"Alt-Delete", "\x1b[3;3~", 0xA300},
+      {"Shift-Home", "\x1b[1;2H", 0x47E0},
+      {"Meta-End (iTerm2)", "\x1b[1;9F", 0x9F00},
+      {"Alt-Down sent as ESC and Down", "\x1b\x1b[B", 0xA000},
+      {"rxvt's Shift-Left", "\x1b[d", 0x4BE0},
+      {"rxvt's Ctrl-Right", "\x1bOc", 0x74E0},
+      {"rxvt's Ctrl-Page Down", "\x1b[6^", 0x76E0},
+      {"FreeBSD's Page Up", "\x1b[I", 0x49E0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedKey decoded = DecodeFirst(c.sent);
+    EXPECT_EQ(decoded.consumed, c.sent.size());
+    EXPECT_EQ(decoded.key, std::optional<KeyWord>(c.key));
+  }
 }
 
-TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirst) {
-  // rxvt sends ESC [ 23 ~ for Shift-F1, which xterm sends for F11.
-  KeyDecoder rxvt({{"\x1b[23~", 0x5400}, {"\x1b[11~", 0x3B00}});
-  EXPECT_EQ(KeyOf(rxvt, "\x1b[23~"), 0x5400);
-  EXPECT_EQ(KeyOf(rxvt, "\x1b[24~"), 0x8600);  // not in the table: as xterm says
-  EXPECT_EQ(KeyOf(rxvt, "q"), 'q');
-  auto partial = std::span(reinterpret_cast<const std::uint8_t*>("\x1b[2"), 3);
-  EXPECT_EQ(rxvt.Decode(partial, false).consumed, 0u);  // may still become Shift-F1
-}
-
-TEST(TerminfoKeys, ReadsTheDescriptionOfTheTerminal) {
-  std::vector<TerminalKey> keys = TerminfoKeys("xterm");
-  if (keys.empty()) GTEST_SKIP() << "no terminfo description of xterm on this machine";
-  KeyDecoder xterm(keys);
-  EXPECT_EQ(KeyOf(xterm, "\x1bOP"), 0x3B00);      // F1
-  EXPECT_EQ(KeyOf(xterm, "\x1b[1;2P"), 0x5400);   // Shift-F1
-  EXPECT_EQ(KeyOf(xterm, "\x1b[24;5~"), 0x8A00);  // Ctrl-F12
-  EXPECT_EQ(KeyOf(xterm, "\x1b[3~"), 0x53E0);     // Delete
-  EXPECT_TRUE(TerminfoKeys("no-such-terminal").empty());
-  EXPECT_TRUE(TerminfoKeys("").empty());
+// A sequence ends where its own bytes end, also where other terminals would
+// read on (rxvt's "$" is an intermediate byte elsewhere): the key typed
+// after it is never swallowed.
+TEST(KeyDecoder, ASequenceLeavesTheNextKeyAlone) {
+  for (std::string sequence : {"\x1b[2$", "\x1b[[", "\x1b[M", "\x1bOy", "\x1b\x1b[B", "\x1b\t",
+                               "\x1bO2P", "\x1b[24@"}) {
+    SCOPED_TRACE(sequence.substr(1));
+    EXPECT_EQ(Decode(sequence + "x", false).second, sequence.size());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+// The built program on a pseudo-terminal, as a caller of the BBS reaches it:
+// what the caller's terminal does and answers is outside the program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "pty_program.h"
+#include "scratch_dir.h"
+#include "texts.h"
+
+namespace doorhop::testing {
+namespace {
+
+class PtyTest : public ::testing::Test {
+ protected:
+  // The program with no configuration: it shows the configuration's failure
+  // message and waits for a key.
+  PtyOptions Options(std::map<std::string, std::string> environment = {}) {
+    return PtyOptions{dir.path(), std::move(environment)};
+  }
+  ScratchDir dir;
+};
+
+// Keys are decoded by the program's own tables: the wait for a key reads no
+// terminal description, which a damaged or hostile one could hang or crash.
+TEST_F(PtyTest, TheKeyWaitReadsNoTerminalDescription) {
+  // A description that would never finish to be read.
+  dir.MakeDirectory("terminfo/d");
+  ASSERT_EQ(mkfifo(dir.At("terminfo/d/doorhop-test").c_str(), 0600), 0);
+  PtyProgram program(Options({{"TERM", "doorhop-test"}, {"TERMINFO", dir.At("terminfo")}}));
+  ASSERT_TRUE(program.WaitFor(kCursorQuery));
+  program.Type("\x1b[1;1R");
+  ASSERT_TRUE(program.WaitFor("Please read the DOCS"));
+  program.Type("\x1bOP");  // F1
+  std::optional<int> status = program.WaitForEnd();
+  ASSERT_TRUE(status.has_value()) << "still waiting for a key";
+  EXPECT_EQ(EndOf(*status), "exit status 1");
+}
+
+// A caller can set the terminal to any size; the program's screen is never
+// larger than a DOS text screen, 132 x 60.
+TEST_F(PtyTest, AHugeTerminalGetsATextScreenOfAtMost132By60) {
+  PtyOptions options = Options();
+  options.columns = 65535;  // columns times rows overflow an int
+  options.rows = 65535;
+  PtyProgram program(options);
+  ASSERT_TRUE(program.WaitFor(kCursorQuery));
+  program.Type("\x1b[65535;65535R");
+  ASSERT_TRUE(program.WaitFor("Please read the DOCS"));
+  EXPECT_NE(program.shown().find("\x1b[1;59r"), std::string::npos);  // rows 1 to 59 scroll, 60 stays
+  program.Type("x");
+  std::optional<int> status = program.WaitForEnd();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(EndOf(*status), "exit status 1");
+}
+
+// Whatever signal ends the program while it waits for a key in raw mode,
+// the terminal is set back: its own input mode, the whole screen as the
+// scroll region. A signal from outside ends the program with status 1, as
+// a failure does; a fault still shows as the crash it is.
+TEST_F(PtyTest, EverySignalThatEndsTheProgramSetsTheTerminalBack) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool fault;
+  } cases[] = {
+      {"SIGHUP", SIGHUP, false},   {"SIGTERM", SIGTERM, false},   {"SIGUSR1", SIGUSR1, false},
+      {"SIGALRM", SIGALRM, false}, {"SIGRTMIN", SIGRTMIN, false}, {"SIGSEGV", SIGSEGV, true},
+      {"SIGABRT", SIGABRT, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options());
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    program.Type("\x1b[25;1R");  // at the bottom: the first line scrolls the rows above
+    ASSERT_TRUE(program.WaitFor("Please read the DOCS"));
+    for (int i = 0; i < 100 && (program.Modes().c_lflag & ECHO); ++i) program.WaitFor("", 10);
+    ASSERT_FALSE(program.Modes().c_lflag & ECHO) << "not waiting for a key in raw mode";
+    std::size_t before = program.shown().size();
+    kill(program.pid(), c.signal);
+    std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "the signal did not end the program";
+    if (c.fault) {
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal);
+    } else {
+      EXPECT_EQ(EndOf(*status), "exit status 1");
+    }
+    EXPECT_TRUE(SameInputModes(program.Modes(), program.ModesAtStart()));
+    EXPECT_NE(program.shown().find("\x1b[r", before), std::string::npos) << "scroll region left";
+  }
+}
+
+// Over a slow remote link the answer to the cursor query can come after the
+// display stopped waiting for it (seen: after 0.4 s). It is never a key,
+// and the terminal never shows it.
+TEST_F(PtyTest, ALateCursorAnswerDuringTheWaitIsNoKey) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> parts;  // sent 150 ms apart
+    std::string shown;               // what its echo would show
+  } cases[] = {
+      {"an answer", {"\x1b[5;1R"}, "[5;1R"},
+      {"an answer in row 1, as xterm sends Alt-F3", {"\x1b[1;3R"}, "[1;3R"},
+      {"an answer in two parts", {"\x1b[12;", "34R"}, "34R"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options());
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    ASSERT_TRUE(program.WaitFor("Please read the DOCS"));  // the answer is given up on
+    for (const std::string& part : c.parts) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      program.Type(part);
+    }
+    EXPECT_FALSE(program.WaitForEnd(300).has_value()) << "the answer ended the wait";
+    program.Type("x");
+    std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "a key did not end the wait";
+    EXPECT_EQ(EndOf(*status), "exit status 1");
+    EXPECT_EQ(program.shown().find(c.shown), std::string::npos) << "the answer was echoed";
+  }
+}
+
+// A run that needs no key ends before a late answer comes: the answer is
+// waited for, dropped, and neither shown nor left to the program that
+// reads the terminal next (WWIV); keys typed after it are left.
+TEST_F(PtyTest, ALateCursorAnswerAtTheEndIsDroppedAndNeverShown) {
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "N"}));
+  dir.WriteFile("DOOR.SYS", "COM0:\r\n");
+  struct Case {
+    const char* name;
+    std::string answer;
+    std::string left;
+  } cases[] = {
+      {"an answer and keys after it", "\x1b[5;1Rdir", "dir"},
+      {"no answer", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options());
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    program.Type(c.answer);
+    std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(EndOf(*status), "exit status 0");
+    EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+    EXPECT_EQ(program.InputLeft(), c.left);
+    EXPECT_EQ(program.shown().find("5;1R"), std::string::npos) << "the answer was echoed";
+    struct termios modes = program.Modes();
+    EXPECT_TRUE((modes.c_lflag & ECHO) && (modes.c_lflag & ICANON));
+  }
+}
+
+}  // namespace
+}  // namespace doorhop::testing
