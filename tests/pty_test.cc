@@ -59,6 +59,20 @@ TEST_F(PtyTest, AHugeTerminalGetsATextScreenOfAtMost132By60) {
   EXPECT_EQ(EndOf(*status), "exit status 1");
 }
 
+// A caller's terminal that has stopped the screen (Ctrl-S) holds the
+// program's output; a termination must still end the program rather than
+// hold its handler in the same wait.
+TEST_F(PtyTest, ATerminationEndsTheProgramWhileTheCallerHoldsTheScreen) {
+  PtyProgram program(Options());
+  ASSERT_TRUE(program.WaitFor(kCursorQuery));
+  program.Type("\x1b[25;1R\x13");  // the answer, then Ctrl-S: no more output
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(program.pid(), SIGTERM);
+  std::optional<int> status = program.WaitForEnd(3000);
+  ASSERT_TRUE(status.has_value()) << "the termination did not end the program";
+  EXPECT_EQ(EndOf(*status), "exit status 1");
+}
+
 // Whatever signal ends the program while it waits for a key in raw mode,
 // the terminal is set back: its own input mode, the whole screen as the
 // scroll region. A signal from outside ends the program with status 1, as

@@ -308,6 +308,16 @@ TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
   EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
   terminal.Type("echo echoes as before");
   EXPECT_TRUE(terminal.WaitFor("$ echo echoes as before")) << terminal.Screen();
+
+  // Where the terminal stops background jobs that write to it, the bells
+  // of the notice must not stop the program either.
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "Y"}));
+  dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN"));
+  terminal.Type("clear; stty tostop; " + Command(" & wait $!; echo rc=$?; stty -tostop"));
+  terminal.Press("Enter");
+  ASSERT_TRUE(terminal.WaitFor("rc=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("rc=0")) << terminal.Screen();
+  EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H\r\n");
 }
 
 }  // namespace

@@ -298,7 +298,14 @@ class HostDos final : public Dos {
   }
 
   void DirectConsoleOutput(std::uint8_t byte) override {
-    while (::write(settings.standardOutputFd, &byte, 1) < 0 && errno == EINTR) {
+    // A terminal the program is in the background of is none (platform/
+    // host/host_terminal.h): writing to it could stop the program.
+    int fd = settings.standardOutputFd;
+    if (isatty(fd)) {
+      pid_t group = tcgetpgrp(fd);
+      if (group != -1 && group != getpgrp()) return;
+    }
+    while (::write(fd, &byte, 1) < 0 && errno == EINTR) {
     }
   }
 

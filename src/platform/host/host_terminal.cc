@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/host/cursor_report.h"
 
@@ -29,6 +30,10 @@ enum Mode : int {
 struct SavedTerminal {
   int inFd = -1;
   int outFd = -1;
+  // The screen again, opened on its own without blocking, for the signal
+  // handlers: a terminal stopped by the caller (Ctrl-S) must not hold a
+  // handler, with every other end held back, in its write.
+  int signalOutFd = -1;
   bool haveModes = false;
   struct termios modes[kModeCount];
   // The mode the program is in; set before the terminal is changed.
@@ -66,9 +71,10 @@ void Apply(int mode) {
   tcsetattr(saved.inFd, TCSANOW, &saved.modes[mode]);
 }
 
-// Async-signal-safe.
+// Async-signal-safe; never waits for a stopped terminal.
 void Send(const char* text, std::size_t length) {
-  if (saved.outFd >= 0 && length > 0) (void)!::write(saved.outFd, text, length);
+  int fd = saved.signalOutFd >= 0 ? saved.signalOutFd : saved.outFd;  // no /proc: as it is
+  if (fd >= 0 && length > 0) (void)!::write(fd, text, length);
 }
 
 // The mode goes back in any case; the screen's modes only while the screen
@@ -101,9 +107,13 @@ class StopsHeld {
 
 // Starts what the handlers know of a terminal afresh.
 void Save(int outFd, int inFd) {
+  if (saved.signalOutFd >= 0) ::close(saved.signalOutFd);
   saved = SavedTerminal{};
   saved.outFd = outFd;
   saved.inFd = inFd;
+  // A file of its own, so that its not blocking leaves the shell's alone.
+  std::string self = "/proc/self/fd/" + std::to_string(outFd);
+  saved.signalOutFd = ::open(self.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (inFd < 0 || tcgetattr(inFd, &saved.modes[kAsFound]) != 0) return;
   saved.haveModes = true;
   struct termios& quiet = saved.modes[kQuiet];
