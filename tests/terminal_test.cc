@@ -301,10 +301,10 @@ TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
 
   dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "N"}));
   dir.WriteFile("DOOR.SYS", "COM0:\r\n");
-  terminal.Type("clear; " + Command(" & wait $!; echo rc=$?"));
+  terminal.Type("clear; " + Command(" & wait $!; echo local=$?"));
   terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor("rc=")) << terminal.Screen();
-  EXPECT_TRUE(terminal.HasRow("rc=0")) << terminal.Screen();
+  ASSERT_TRUE(terminal.WaitFor("local=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("local=0")) << terminal.Screen();
   EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
   terminal.Type("echo echoes as before");
   EXPECT_TRUE(terminal.WaitFor("$ echo echoes as before")) << terminal.Screen();
@@ -313,10 +313,10 @@ TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
   // of the notice must not stop the program either.
   dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "Y"}));
   dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN"));
-  terminal.Type("clear; stty tostop; " + Command(" & wait $!; echo rc=$?; stty -tostop"));
+  terminal.Type("clear; stty tostop; " + Command(" & wait $!; echo bells=$?; stty -tostop"));
   terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor("rc=")) << terminal.Screen();
-  EXPECT_TRUE(terminal.HasRow("rc=0")) << terminal.Screen();
+  ASSERT_TRUE(terminal.WaitFor("bells=")) << terminal.Screen();
+  EXPECT_TRUE(terminal.HasRow("bells=0")) << terminal.Screen();
   EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H\r\n");
 }
 
