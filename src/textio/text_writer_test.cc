@@ -24,6 +24,18 @@ struct WriterOnSim : ProgramOnSim {
     for (const sim::Call& call : machine.dos.CallsOf(Op::kWrite)) sizes.push_back(call.size);
     return sizes;
   }
+  // Writes the two lines of a batch file and closes it: the failure's
+  // text, or "" when none came.
+  std::string WriteBatchAndClose() {
+    writer.WriteLine("@echo off");
+    writer.WriteLine("BBS.COM /B2400 /S2400 /O /H /V15");
+    try {
+      writer.Close();
+    } catch (const Failed& failed) {
+      return failed.what;
+    }
+    return "";
+  }
   TextWriter writer{*program};
 };
 
@@ -116,14 +128,8 @@ TEST(TextWriter, ShortWriteLeavesAnEmptyClosedFileAndIsNeverRetried) {
   sim.machine.dos.AddFile(kBatch, "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V15\r\n");
   sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .bytesTaken = 20, .path = kBatch});
   sim.writer.Open(kBatch, TextWriter::OnFailedWrite::kCutBack);
-  sim.writer.WriteLine("@echo off");
-  sim.writer.WriteLine("BBS.COM /B2400 /S2400 /O /H /V15");
-  try {
-    sim.writer.Close();
-    FAIL() << "the short write was not reported";
-  } catch (const Failed& failed) {
-    EXPECT_NE(failed.what.find("disk full"), std::string::npos) << failed.what;
-  }
+  std::string failure = sim.WriteBatchAndClose();
+  EXPECT_NE(failure.find("disk full"), std::string::npos) << failure;
   EXPECT_EQ(sim.Bytes(), "");  // never a partial command
   EXPECT_EQ(sim.machine.dos.OpenFileCount(), 0);
   sim.writer.CloseAtEnd();  // the end of the program writes nothing more
@@ -154,15 +160,10 @@ TEST(TextWriter, AFailedWriteKeepsWhatWasTakenUnlessCutBack) {
     sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 3, .persistent = true,
                               .refusal = Refusal::kWriteProtected, .path = kBatch});
     sim.writer.Open(kBatch, onFailedWrite);
-    sim.writer.WriteLine("@echo off");
-    sim.writer.WriteLine("BBS.COM /B2400 /S2400 /O /H /V15");
-    try {
-      sim.writer.Close();
-      FAIL() << "the short write was not reported";
-    } catch (const Failed& failed) {
-      bool cutFailed = failed.what.find("cutting it back to length 0 failed too") != std::string::npos;
-      EXPECT_EQ(cutFailed, onFailedWrite == TextWriter::OnFailedWrite::kCutBack) << failed.what;
-    }
+    std::string failure = sim.WriteBatchAndClose();
+    EXPECT_NE(failure.find("disk full"), std::string::npos) << failure;
+    bool cutFailed = failure.find("cutting it back to length 0 failed too") != std::string::npos;
+    EXPECT_EQ(cutFailed, onFailedWrite == TextWriter::OnFailedWrite::kCutBack) << failure;
     EXPECT_EQ(sim.Bytes(), "@echo off\r\nBBS.COM /");
     EXPECT_EQ(sim.machine.dos.OpenFileCount(), 0);
   }
