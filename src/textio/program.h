@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "textio/exit_status.h"
 
 namespace doorhop::textio {
-
-/// How the program ends. A run that ends through a failure ends with
-/// kFailure, so that the BBS's door script can tell it from a success.
-enum class ExitStatus : int { kSuccess = 0, kFailure = 1 };
 
 /// A file the program holds open; the end of the program closes it.
 class OpenFile {
