@@ -22,8 +22,13 @@ build:
 demo: build
 	@sh examples/run-demo.sh build/doorhop
 
-# The plain suite runs last, so that its summary closes the output.
-test: test-fuzz test-sanitize build
+# One after the other, so that the timing-sensitive terminal tests never
+# share the machine with a build; the plain suite runs last, so that its
+# summary closes the output.
+test:
+	$(MAKE) test-fuzz
+	$(MAKE) test-sanitize
+	$(MAKE) build
 	cd build && $(CTEST)
 
 test-sanitize:
@@ -32,18 +37,19 @@ test-sanitize:
 	cd build-sanitize && $(CTEST)
 
 # The fuzz targets need clang with libFuzzer; without it they are skipped.
-HAVE_FUZZER = $(shell printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' | \
-	clang++ -fsanitize=fuzzer -x c++ - -o /dev/null >/dev/null 2>&1 && echo yes)
+# The probe runs only here, not on every call of make.
+FUZZER_PROBE = printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' | \
+	clang++ -fsanitize=fuzzer -x c++ - -o /dev/null >/dev/null 2>&1
 
 test-fuzz:
-ifeq ($(HAVE_FUZZER),yes)
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DDOORHOP_FUZZ=ON -DDOORHOP_FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) -DDOORHOP_FUZZ_SEED=$(FUZZ_SEED)
-	cmake --build build-fuzz -j $(JOBS)
-	cd build-fuzz && $(CTEST)
-else
-	@echo "SKIPPED: the fuzz targets need clang++ with libFuzzer (Debian: clang libclang-rt-14-dev)"
-endif
+	@if $(FUZZER_PROBE); then \
+	  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DDOORHOP_FUZZ=ON -DDOORHOP_FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) -DDOORHOP_FUZZ_SEED=$(FUZZ_SEED) && \
+	  cmake --build build-fuzz -j $(JOBS) && \
+	  cd build-fuzz && $(CTEST); \
+	else \
+	  echo "SKIPPED: the fuzz targets need clang++ with libFuzzer (Debian: clang libclang-rt-14-dev)"; \
+	fi
 
 fuzz:
 	$(MAKE) test-fuzz FUZZ_SMOKE_SECONDS=$(FUZZ_SECONDS) FUZZ_SEED=0

@@ -28,7 +28,9 @@ struct SharedWwiv {
     drive.MakeDirectory("WWIV");
     for (int node = 1; node <= nodes; ++node) {
       std::string dir = "NODE" + std::to_string(node);
-      std::string rate = node == nodes ? std::string(600, '7') : std::string(node * 3, '0' + node);
+      std::string rate = node == nodes ? std::string(600, '7')
+                                       : std::string(static_cast<std::size_t>(node) * 3,
+                                                     static_cast<char>('0' + node));
       drive.WriteFile(dir + "/DOORHOP.CFG",
                       CrLfLines({"C:\\" + dir + "\\DOOR.SYS", "C:\\WWIV", "N", "N", "ANN CALLER,1"}));
       drive.WriteFile(dir + "/DOOR.SYS", DoorSys("COM1:", rate, "38400", "ANN CALLER"));

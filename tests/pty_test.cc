@@ -93,7 +93,10 @@ TEST_F(PtyTest, EverySignalThatEndsTheProgramSetsTheTerminalBack) {
     ASSERT_TRUE(program.WaitFor(kCursorQuery));
     program.Type("\x1b[25;1R");  // at the bottom: the first line scrolls the rows above
     ASSERT_TRUE(program.WaitFor("Please read the DOCS"));
-    for (int i = 0; i < 100 && (program.Modes().c_lflag & ECHO); ++i) program.WaitFor("", 10);
+    // The wait for a key comes right after the lines: give it up to a second.
+    for (int i = 0; i < 100 && (program.Modes().c_lflag & ECHO); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ASSERT_FALSE(program.Modes().c_lflag & ECHO) << "not waiting for a key in raw mode";
     std::size_t before = program.shown().size();
     kill(program.pid(), c.signal);

@@ -64,7 +64,7 @@ void EndOnSignals(void (*restoreTerminal)()) {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &action, nullptr);
 
   action.sa_handler = OnFault;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);  // the top bit: negative as an int
   for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
 }
 
