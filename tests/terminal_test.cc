@@ -74,9 +74,17 @@ class Terminal {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  bool HasRow(const std::string& text) {
-    std::vector<std::string> rows = Rows();
-    return std::find(rows.begin(), rows.end(), text) != rows.end();
+  // Waits up to five seconds for a row that begins with `prefix` (what a
+  // command prints, not the command line, which begins with the prompt);
+  // that row, or "" when none came.
+  std::string WaitForRow(const std::string& prefix, int timeoutMs = 5000) {
+    for (int waited = 0;; waited += 50) {
+      for (const std::string& row : Rows()) {
+        if (row.rfind(prefix, 0) == 0) return row;
+      }
+      if (waited >= timeoutMs) return "";
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
   int RowOf(const std::string& text) {
     std::vector<std::string> rows = Rows();
@@ -283,8 +291,7 @@ TEST_F(TerminalTest, PutInTheBackgroundDuringTheWaitATerminationStillEndsIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(terminal.WaitFor("\nrc=", 0)) << terminal.Screen();  // still waiting, not stopped
   Shell("pkill -TERM -f " + pattern);
-  ASSERT_TRUE(terminal.WaitFor("\nrc=")) << terminal.Screen();
-  EXPECT_TRUE(terminal.HasRow("rc=1")) << terminal.Screen();  // not 150: stopped by SIGTTOU
+  EXPECT_EQ(terminal.WaitForRow("rc="), "rc=1") << terminal.Screen();  // not 150: stopped by SIGTTOU
 }
 
 // Started in the background of an interactive shell with job control, the
@@ -295,16 +302,14 @@ TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
   Terminal terminal(80, 25, dir.path());
   terminal.Type("set -m; clear; " + Command(" & wait $!; echo rc=$?"));
   terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor("rc=")) << terminal.Screen();
-  EXPECT_TRUE(terminal.HasRow("rc=1")) << terminal.Screen();  // not 150: stopped by SIGTTOU
+  EXPECT_EQ(terminal.WaitForRow("rc="), "rc=1") << terminal.Screen();  // not 150: stopped by SIGTTOU
   EXPECT_EQ(terminal.RowOf("Support:"), -1) << terminal.Screen();
 
   dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "N"}));
   dir.WriteFile("DOOR.SYS", "COM0:\r\n");
   terminal.Type("clear; " + Command(" & wait $!; echo local=$?"));
   terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor("local=")) << terminal.Screen();
-  EXPECT_TRUE(terminal.HasRow("local=0")) << terminal.Screen();
+  ASSERT_EQ(terminal.WaitForRow("local="), "local=0") << terminal.Screen();
   EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
   terminal.Type("echo echoes as before");
   EXPECT_TRUE(terminal.WaitFor("$ echo echoes as before")) << terminal.Screen();
@@ -315,8 +320,7 @@ TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
   dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN"));
   terminal.Type("clear; stty tostop; " + Command(" & wait $!; echo bells=$?; stty -tostop"));
   terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor("bells=")) << terminal.Screen();
-  EXPECT_TRUE(terminal.HasRow("bells=0")) << terminal.Screen();
+  ASSERT_EQ(terminal.WaitForRow("bells="), "bells=0") << terminal.Screen();
   EXPECT_EQ(dir.ReadFile("WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H\r\n");
 }
 
