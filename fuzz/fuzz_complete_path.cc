@@ -12,12 +12,11 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // A completed component: a name part of one to eight bytes, then perhaps a
 // dot and at most three bytes; none of them forbidden or a small letter.
 bool ValidComponent(std::string_view component) {
   using doorhop::platform::IsForbiddenInName;
+  using doorhop::platform::UpperDosChar;
   if (component.empty()) return true;  // two separators in a row stay
   std::size_t dot = component.find('.');
   std::string_view name = component.substr(0, dot);
@@ -27,7 +26,7 @@ bool ValidComponent(std::string_view component) {
     if (extension.size() > 3 || extension.find('.') != std::string_view::npos) return false;
   }
   for (char c : component) {
-    if (IsForbiddenInName(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z')) {
+    if (IsForbiddenInName(static_cast<unsigned char>(c)) || UpperDosChar(c) != c) {
       return false;
     }
   }
@@ -49,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (completed.kind == textio::CompletedPath::Kind::kPath) {
     const std::string& p = completed.path;
     if (p.size() > textio::kMaxCompletedPath || p.size() < 3) std::abort();
-    if (p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || !IsSeparator(p[2])) std::abort();
+    if (p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || !platform::IsDosSeparator(p[2])) std::abort();
     std::size_t start = 3;
     while (start <= p.size()) {
       std::size_t end = start;
-      while (end < p.size() && !IsSeparator(p[end])) ++end;
+      while (end < p.size() && !platform::IsDosSeparator(p[end])) ++end;
       std::string_view component(p.data() + start, end - start);
       if (component == "." || component == ".." || !ValidComponent(component)) std::abort();
       start = end + 1;

@@ -5,9 +5,50 @@
 namespace doorhop::platform {
 namespace {
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+// Takes the next component off the front of `rest`, with the separator
+// after it; `*last` tells whether it was the last one.
+std::string_view NextComponent(std::string_view* rest, bool* last) {
+  std::size_t end = 0;
+  while (end < rest->size() && !IsDosSeparator((*rest)[end])) ++end;
+  std::string_view component = rest->substr(0, end);
+  *last = end == rest->size();
+  rest->remove_prefix(*last ? end : end + 1);
+  return component;
+}
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+// The components of the drive's current directory, which a relative path
+// starts from. They are the machine's own and are taken as it gives them.
+Status AddCurrentDirectory(Dos& dos, char drive, std::vector<std::string>* components) {
+  std::string current;
+  Status status = dos.CurrentDirectory(drive, &current);
+  if (!status.ok()) return status;
+  std::string_view rest = current;
+  bool last = false;
+  while (!rest.empty()) components->emplace_back(NextComponent(&rest, &last));
+  return Status::Ok();
+}
+
+// Applies one component of a path to `components`: "." is dropped, ".."
+// drops the component before it. False when the component cannot stand in
+// a path: empty, ".." above the root, or a byte no name may hold.
+bool AddComponent(std::string_view component, bool last, std::vector<std::string>* components) {
+  if (component.empty()) return false;
+  if (component == ".") return true;
+  if (component == "..") {
+    if (components->empty()) return false;
+    components->pop_back();
+    return true;
+  }
+  std::string_view checked = component;
+  if (last && checked.back() == ':' && DeviceNamed(checked) != DosDevice::kNone) {
+    checked.remove_suffix(1);  // a device name's closing colon
+  }
+  for (char c : checked) {
+    if (IsForbiddenInName(static_cast<unsigned char>(c))) return false;
+  }
+  components->emplace_back(component);
+  return true;
+}
 
 }  // namespace
 
@@ -25,14 +66,14 @@ bool IsForbiddenInName(unsigned char b) {
 bool SameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    if (UpperDosChar(a[i]) != UpperDosChar(b[i])) return false;
   }
   return true;
 }
 
 std::string UpperDosName(std::string_view name) {
   std::string upper(name);
-  for (char& c : upper) c = UpperAscii(c);
+  for (char& c : upper) c = UpperDosChar(c);
   return upper;
 }
 
@@ -53,58 +94,26 @@ Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context,
                     DosPath* parsed) {
   DosPath result;
   std::string_view rest = path;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    char letter = UpperAscii(rest[0]);
-    if (letter < 'A' || letter > 'Z') {
-      return Status::Refused(Refusal::kInvalidDrive, context);
-    }
-    result.drive = letter;
+  if (HasDrivePrefix(rest)) {
+    result.drive = DriveOfLetter(rest[0]);
+    if (result.drive == 0) return Status::Refused(Refusal::kInvalidDrive, context);
     rest.remove_prefix(2);
   } else {
     result.drive = dos.CurrentDrive();
   }
   if (rest.empty()) return Status::Refused(Refusal::kPathNotFound, context);
 
-  if (!IsSeparator(rest.front())) {
-    std::string current;
-    Status status = dos.CurrentDirectory(result.drive, &current);
-    if (!status.ok()) return status;
-    std::string_view dir = current;
-    while (!dir.empty()) {
-      std::size_t end = dir.find_first_of("\\/");
-      result.components.emplace_back(dir.substr(0, end));
-      dir = end == std::string_view::npos ? std::string_view() : dir.substr(end + 1);
-    }
-  } else {
+  if (IsDosSeparator(rest.front())) {
     rest.remove_prefix(1);
+  } else {
+    Status status = AddCurrentDirectory(dos, result.drive, &result.components);
+    if (!status.ok()) return status;
   }
-
-  for (;;) {
-    std::size_t end = rest.find_first_of("\\/");
-    std::string_view component = rest.substr(0, end);
-    bool last = end == std::string_view::npos;
-    if (component.empty()) return Status::Refused(Refusal::kPathNotFound, context);
-    if (component == ".") {
-      // dropped
-    } else if (component == "..") {
-      if (result.components.empty()) {
-        return Status::Refused(Refusal::kPathNotFound, context);
-      }
-      result.components.pop_back();
-    } else {
-      std::string_view checked = component;
-      if (last && checked.back() == ':' && DeviceNamed(checked) != DosDevice::kNone) {
-        checked.remove_suffix(1);
-      }
-      for (char c : checked) {
-        if (IsForbiddenInName(static_cast<unsigned char>(c))) {
-          return Status::Refused(Refusal::kPathNotFound, context);
-        }
-      }
-      result.components.emplace_back(component);
+  for (bool last = false; !last;) {
+    std::string_view component = NextComponent(&rest, &last);
+    if (!AddComponent(component, last, &result.components)) {
+      return Status::Refused(Refusal::kPathNotFound, context);
     }
-    if (last) break;
-    rest.remove_prefix(end + 1);
   }
   if (!result.components.empty()) {
     result.device = DeviceNamed(result.components.back());

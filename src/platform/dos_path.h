@@ -45,6 +45,28 @@ Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context,
 /// without an extension, and with or without a colon at the end.
 DosDevice DeviceNamed(std::string_view component);
 
+/// True for the bytes that separate the components of a DOS path: the
+/// backslash and the slash.
+constexpr bool IsDosSeparator(char c) { return c == '\\' || c == '/'; }
+
+/// `c` upper-cased as DOS upper-cases names: a to z become A to Z; every
+/// other byte, 80h to FFh too, stays as it is.
+constexpr char UpperDosChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+/// True when `path` begins with a drive: a byte and a colon.
+constexpr bool HasDrivePrefix(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':';
+}
+
+/// The drive that a drive letter names: 'A' to 'Z' for a letter of either
+/// case, 0 for any other byte.
+constexpr char DriveOfLetter(char letter) {
+  char upper = UpperDosChar(letter);
+  return upper >= 'A' && upper <= 'Z' ? upper : 0;
+}
+
 /// True for the bytes no DOS file name may hold: those below 20h and
 /// " * + , : ; < = > ? [ ] |.
 bool IsForbiddenInName(unsigned char b);
@@ -52,7 +74,7 @@ bool IsForbiddenInName(unsigned char b);
 /// True when `a` and `b` are the same name apart from the case of a to z.
 bool SameDosName(std::string_view a, std::string_view b);
 
-/// `name` with a to z upper-cased; every other byte unchanged.
+/// `name` with every byte upper-cased by UpperDosChar.
 std::string UpperDosName(std::string_view name);
 
 }  // namespace doorhop::platform

@@ -8,8 +8,6 @@
 namespace doorhop::textio {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 NamedDevice DeviceOf(std::string_view path) {
   if (path.size() < 5 || path[4] != ':') return NamedDevice::kNone;
   static constexpr std::array<std::pair<std::string_view, NamedDevice>, 9> kDevices = {{
@@ -69,6 +67,67 @@ bool ShapeComponent(std::string_view component, std::string* shaped) {
   return true;
 }
 
+// `rest` (the path after its drive) from the root, beginning with the
+// root's separator: a relative one gets the drive's current directory in
+// front of it.
+platform::Status FromRoot(platform::Dos& dos, char drive, std::string_view rest,
+                          std::string* full) {
+  if (!rest.empty() && platform::IsDosSeparator(rest.front())) {
+    *full = rest;
+    return platform::Status::Ok();
+  }
+  std::string current;
+  platform::Status status = dos.CurrentDirectory(drive, &current);
+  if (!status.ok()) return status;
+  *full = "\\" + current;
+  if (!current.empty()) *full += '\\';
+  *full += rest;
+  return platform::Status::Ok();
+}
+
+// Upper-cases `full` in place; false when it holds a byte no file name may
+// hold.
+bool UpperCaseChecked(std::string* full) {
+  for (char& c : *full) {
+    if (platform::IsForbiddenInName(static_cast<unsigned char>(c))) return false;
+    c = platform::UpperDosChar(c);
+  }
+  return true;
+}
+
+// The pieces of `full`, which begins with the root's separator, after the
+// rules for ".", ".." and the components' 8.3 shape; a separator at the end
+// stays with the piece before it. On a bad name, false and `*problem`.
+bool ComponentPieces(std::string_view full, std::vector<Piece>* pieces, std::string* problem) {
+  for (std::size_t i = 1; i <= full.size();) {
+    std::size_t end = i;
+    while (end < full.size() && !platform::IsDosSeparator(full[end])) ++end;
+    std::string_view component = full.substr(i, end - i);
+    char separator = end < full.size() ? full[end] : 0;
+    if (component.empty() && i == full.size()) break;  // after a separator at the end
+    if (component == ".") {
+      // dropped, with its separator
+    } else if (component == "..") {
+      if (pieces->empty()) {
+        *problem = "\"..\" above the root";
+        return false;
+      }
+      pieces->pop_back();
+    } else if (component.empty()) {
+      pieces->push_back({std::string(), separator});
+    } else {
+      std::string shaped;
+      if (!ShapeComponent(component, &shaped)) {
+        *problem = "a component that breaks the 8.3 rules";
+        return false;
+      }
+      pieces->push_back({std::move(shaped), separator});
+    }
+    i = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
@@ -80,64 +139,24 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
     return result;
   }
 
-  char drive;
+  char drive = dos.CurrentDrive();
   std::string_view rest = path;
-  if (path.size() >= 2 && path[1] == ':') {
-    drive = path[0];
-    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
-    if (drive < 'A' || drive > 'Z') return Bad("a drive that is no letter");
+  if (platform::HasDrivePrefix(path)) {
+    drive = platform::DriveOfLetter(path[0]);
+    if (drive == 0) return Bad("a drive that is no letter");
     rest.remove_prefix(2);
-  } else {
-    drive = dos.CurrentDrive();
   }
-
   std::string full;
-  if (rest.empty() || !IsSeparator(rest.front())) {
-    std::string current;
-    platform::Status status = dos.CurrentDirectory(drive, &current);
-    if (!status.ok()) {
-      CompletedPath result;
-      result.kind = CompletedPath::Kind::kDeviceUnavailable;
-      result.problem = status.message();
-      return result;
-    }
-    full = "\\" + current;
-    if (!current.empty()) full += '\\';
-    full += rest;
-  } else {
-    full = rest;
+  if (platform::Status status = FromRoot(dos, drive, rest, &full); !status.ok()) {
+    CompletedPath result;
+    result.kind = CompletedPath::Kind::kDeviceUnavailable;
+    result.problem = status.message();
+    return result;
   }
-
-  for (char& c : full) {
-    if (platform::IsForbiddenInName(static_cast<unsigned char>(c))) {
-      return Bad("a byte no file name may hold");
-    }
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-
-  // `full` begins with the root's separator; the pieces follow it.
+  if (!UpperCaseChecked(&full)) return Bad("a byte no file name may hold");
   std::vector<Piece> pieces;
-  std::size_t i = 1;
-  while (i <= full.size()) {
-    std::size_t end = i;
-    while (end < full.size() && !IsSeparator(full[end])) ++end;
-    std::string_view component(full.data() + i, end - i);
-    char separator = end < full.size() ? full[end] : 0;
-    if (end == full.size() && component.empty() && i == full.size()) break;
-    if (component == ".") {
-      // dropped, with its separator
-    } else if (component == "..") {
-      if (pieces.empty()) return Bad("\"..\" above the root");
-      pieces.pop_back();
-    } else if (component.empty()) {
-      pieces.push_back({std::string(), separator});
-    } else {
-      std::string shaped;
-      if (!ShapeComponent(component, &shaped)) return Bad("a component that breaks the 8.3 rules");
-      pieces.push_back({std::move(shaped), separator});
-    }
-    i = end + 1;
-  }
+  std::string problem;
+  if (!ComponentPieces(full, &pieces, &problem)) return Bad(std::move(problem));
 
   CompletedPath result;
   result.kind = CompletedPath::Kind::kPath;
@@ -157,7 +176,7 @@ PathToOpen CompletePathOrFail(Program& program, std::string_view path,
   quoted.append(path).push_back('"');
   switch (completed.kind) {
     case CompletedPath::Kind::kPath:
-      return PathToOpen{std::move(completed.path), false};
+      return PathToOpen{std::move(completed.path)};
     case CompletedPath::Kind::kBadName:
       program.Fail("bad file name " + quoted + ": " + completed.problem);
     case CompletedPath::Kind::kDeviceUnavailable:
@@ -168,12 +187,12 @@ PathToOpen CompletePathOrFail(Program& program, std::string_view path,
   bool reading = access == platform::Access::kRead;
   switch (completed.device) {
     case NamedDevice::kConsole:
-      return PathToOpen{"CON", true};
+      return PathToOpen{"CON"};
     case NamedDevice::kKeyboard:
-      if (reading) return PathToOpen{"CON", true};
+      if (reading) return PathToOpen{"CON"};
       program.Fail("open " + quoted + ": the keyboard cannot be written to");
     case NamedDevice::kScreen:
-      if (!reading) return PathToOpen{"CON", true};
+      if (!reading) return PathToOpen{"CON"};
       program.Fail("open " + quoted + ": the screen cannot be read from");
     default:
       program.Fail("open " + quoted + ": device not available");

@@ -51,7 +51,6 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path);
 /// operating-system name of the device the path names.
 struct PathToOpen {
   std::string path;
-  bool isDevice = false;
 };
 
 /// Completes `path` for an opening for `access`. A bad name, an unreadable

@@ -431,9 +431,8 @@ HostSettings HostSettingsFromEnvironment() {
   for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
     std::string_view entry = *variable;
     if (entry.size() < kPrefix.size() + 3 || entry.compare(0, kPrefix.size(), kPrefix) != 0) continue;
-    char letter = entry[kPrefix.size()];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter < 'A' || letter > 'Z' || entry[kPrefix.size() + 1] != '=') continue;
+    char letter = DriveOfLetter(entry[kPrefix.size()]);
+    if (letter == 0 || entry[kPrefix.size() + 1] != '=') continue;
     std::string_view directory = entry.substr(kPrefix.size() + 2);
     if (!directory.empty()) settings.drives[letter] = std::string(directory);
   }
