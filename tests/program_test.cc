@@ -191,6 +191,16 @@ TEST(Program, DrivesAndNamesMapOntoHostFiles) {
   EXPECT_EQ(tree.dir.ReadFile("LAUNCHFI.LE/WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V3\r\n");
 }
 
+TEST(Program, NamesEndingInADotNameTheFileAndTheDirectoryWithoutTheDot) {
+  Tree tree;
+  tree.Config("C:\\WILDCAT\\DOOR.", "C:\\WWIV.", "N", {"ANN,4"});
+  tree.dir.WriteFile("WILDCAT/DOOR", DoorSys("COM1:", "2400", "2400", "ANN"));
+  tree.dir.MakeDirectory("WWIV");
+  ProgramResult result = tree.Run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(tree.dir.ReadFile("WWIV/WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V4\r\n");
+}
+
 TEST(Program, RelativePathsStartAtTheCurrentDirectory) {
   Tree tree;
   tree.dir.WriteFile("bbs/doorhop.cfg", CrLfLines({"door\\door.sys", "..\\wwiv", "N", "N"}));

@@ -28,9 +28,22 @@ Status AddCurrentDirectory(Dos& dos, char drive, std::vector<std::string>* compo
   return Status::Ok();
 }
 
+// `component` without the dot at its end when that dot follows a name
+// part and opens an empty extension: DOS finds the file DOOR for "DOOR.".
+// A component that begins with a dot (".", "..", "...") or holds another
+// dot keeps its dots.
+std::string_view WithoutEmptyExtension(std::string_view component) {
+  if (component.size() >= 2 && component.front() != '.' &&
+      component.find('.') == component.size() - 1) {
+    component.remove_suffix(1);
+  }
+  return component;
+}
+
 // Applies one component of a path to `components`: "." is dropped, ".."
-// drops the component before it. False when the component cannot stand in
-// a path: empty, ".." above the root, or a byte no name may hold.
+// drops the component before it, a name ending in a dot loses the dot.
+// False when the component cannot stand in a path: empty, ".." above the
+// root, or a byte no name may hold.
 bool AddComponent(std::string_view component, bool last, std::vector<std::string>* components) {
   if (component.empty()) return false;
   if (component == ".") return true;
@@ -46,7 +59,7 @@ bool AddComponent(std::string_view component, bool last, std::vector<std::string
   for (char c : checked) {
     if (IsForbiddenInName(static_cast<unsigned char>(c))) return false;
   }
-  components->emplace_back(component);
+  components->emplace_back(WithoutEmptyExtension(component));
   return true;
 }
 

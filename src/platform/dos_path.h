@@ -31,7 +31,9 @@ struct DosPath {
 /// Takes `path` apart as the DOS kernel does: an optional drive letter and
 /// colon; a relative rest starts at that drive's current directory (asked
 /// of `dos`); backslash and slash both separate; "." is dropped and ".."
-/// drops the component before it. An empty path, an empty component (two
+/// drops the component before it; a component of a name part and a dot
+/// with no extension after it is the name part ("DOOR." is DOOR; ".",
+/// "..", "..." and "A.B." keep their dots). An empty path, an empty component (two
 /// separators in a row, or one at the end), ".." above the root, or a byte
 /// no file name can hold (below 20h, or one of " * + , : ; < = > ? [ ] |,
 /// apart from the drive's colon and a device name's closing colon) is

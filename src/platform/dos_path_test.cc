@@ -41,6 +41,19 @@ TEST(ParseDosPath, TakesAPathApartAsTheDosKernelDoes) {
       {"C:\\WWIV\\nul.bat", "device"},
       {"COM1:", "device"},
       {"C:\\COM5", "C:\\COM5"},
+      // A name with a dot and no extension after it is the name alone.
+      {"C:\\WILDCAT\\DOOR.", "C:\\WILDCAT\\DOOR"},
+      {"C:\\WWIV.\\WWIV.BAT", "C:\\WWIV\\WWIV.BAT"},
+      {"WWIV.", "C:\\BBS\\DOOR\\WWIV"},
+      {"C:\\A\\..\\B.", "C:\\B"},
+      {"C:\\NUL.", "device"},
+      // Dots that are no empty extension stay: "." and ".." keep their
+      // meaning, and a third leading dot makes no "..".
+      {"C:\\A\\...", "C:\\A\\..."},
+      {"C:\\A\\...\\B", "C:\\A\\...\\B"},
+      {"C:\\A\\.X.", "C:\\A\\.X."},
+      {"C:\\A\\B..", "C:\\A\\B.."},
+      {"C:\\A\\B.C.", "C:\\A\\B.C."},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(machine.dos, c.path), c.expected) << c.path;
 }

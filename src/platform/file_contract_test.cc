@@ -142,6 +142,19 @@ TEST_P(FileContract, NamesMatchWithoutRegardToLetterCase) {
   EXPECT_EQ(OpenRefusal("C:\\LAUNCHFI.LE", Access::kRead), Refusal::kFileNotFound);
 }
 
+// As under DOS, "DOOR." is the file DOOR and "WILDCAT." the directory
+// WILDCAT; a name with two dots at its end is another name.
+TEST_P(FileContract, ANameEndingInADotIsTheNameWithoutIt) {
+  machine->AddFile("wildcat/door", "caller");
+  EXPECT_EQ(ReadAll("C:\\WILDCAT\\DOOR."), "caller");
+  EXPECT_EQ(ReadAll("C:\\WILDCAT.\\DOOR"), "caller");
+  Handle handle;
+  ASSERT_TRUE(dos().Create("C:\\WILDCAT.\\NEW.", &handle).ok());
+  ASSERT_TRUE(dos().Close(handle).ok());
+  EXPECT_EQ(machine->FileBytes("wildcat/NEW"), "");
+  EXPECT_EQ(OpenRefusal("C:\\WILDCAT\\DOOR..", Access::kRead), Refusal::kFileNotFound);
+}
+
 TEST_P(FileContract, ReadingGoesForwardAndEndsWithZeroBytes) {
   machine->AddFile("data.txt", "0123456789");
   Handle handle;
