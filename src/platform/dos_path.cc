@@ -1,5 +1,6 @@
 #include "platform/dos_path.h"
 
+#include <algorithm>
 #include <array>
 
 namespace doorhop::platform {
@@ -74,6 +75,21 @@ bool IsForbiddenInName(unsigned char b) {
     default:
       return false;
   }
+}
+
+bool IsDosName(std::string_view name) {
+  std::size_t dot = name.find('.');
+  std::size_t nameLength = std::min(dot, name.size());
+  if (nameLength == 0 || nameLength > 8) return false;
+  if (dot != std::string_view::npos) {
+    std::string_view extension = name.substr(dot + 1);
+    if (extension.empty() || extension.size() > 3 || extension.find('.') != std::string_view::npos) {
+      return false;
+    }
+  }
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return IsForbiddenInName(static_cast<unsigned char>(c)) || IsDosSeparator(c);
+  });
 }
 
 bool SameDosName(std::string_view a, std::string_view b) {

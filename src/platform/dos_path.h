@@ -73,6 +73,12 @@ constexpr char DriveOfLetter(char letter) {
 /// " * + , : ; < = > ? [ ] |.
 bool IsForbiddenInName(unsigned char b);
 
+/// True when `name` is a DOS file name as a directory holds it: a name part
+/// of one to eight bytes, then perhaps a dot and an extension of one to
+/// three; no other dot, no separator and no byte IsForbiddenInName. Letter
+/// case is not looked at. ".", ".." and "DOOR." are none.
+bool IsDosName(std::string_view name);
+
 /// True when `a` and `b` are the same name apart from the case of a to z.
 bool SameDosName(std::string_view a, std::string_view b);
 

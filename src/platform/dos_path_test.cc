@@ -58,5 +58,16 @@ TEST(ParseDosPath, TakesAPathApartAsTheDosKernelDoes) {
   for (const Case& c : cases) EXPECT_EQ(Parse(machine.dos, c.path), c.expected) << c.path;
 }
 
+TEST(IsDosName, EightAndThreeBytesOfWhatANameMayHold) {
+  for (const char* name : {"WWIV", "door.sys", "NODE1CON.FIG", "A", "A.B", "ABCDEFGH.IJK", "MY DOORS",
+                           "\xe9t\xe9", "DOORHO~1", "~1"}) {
+    EXPECT_TRUE(IsDosName(name)) << name;
+  }
+  for (const char* name : {"", ".", "..", "...", ".profile", "doorhopper", "NODE1CONFIG", "A.BCDE",
+                           "A.B.C", "door.", "a+b", "a\\b", "a;b", "A\x01", "A.B+"}) {
+    EXPECT_FALSE(IsDosName(name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace doorhop::platform
