@@ -24,7 +24,17 @@ struct Tree {
     options.environment = std::move(environment);
     options.standardInput = std::move(input);
     options.fileSizeLimit = fileSizeLimit;
-    ProgramResult result = RunProgram(options);
+    return Checked(RunProgram(options));
+  }
+  // A run in a directory of the tree, which is drive C:.
+  ProgramResult RunIn(std::string_view directory) {
+    ProgramOptions options;
+    options.workingDirectory = dir.At(directory);
+    options.environment = {{"DOORHOP_DRIVE_C", dir.path()}};
+    options.standardInput = "k";
+    return Checked(RunProgram(options));
+  }
+  static ProgramResult Checked(ProgramResult result) {
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.output.substr(0, BannerBytes().size()), BannerBytes());
     return result;
@@ -35,9 +45,14 @@ struct Tree {
   }
   void Config(std::string_view doorPath, std::string_view wwiv, std::string_view flags,
               std::initializer_list<std::string_view> pairs = {}) {
+    dir.WriteFile("DOORHOP.CFG", ConfigBytes(doorPath, wwiv, flags, pairs));
+  }
+  static std::string ConfigBytes(std::string_view doorPath, std::string_view wwiv,
+                                 std::string_view flags,
+                                 std::initializer_list<std::string_view> pairs = {}) {
     std::string bytes = CrLfLines({doorPath, wwiv, flags, flags});
     for (std::string_view pair : pairs) bytes.append(pair).append("\r\n");
-    dir.WriteFile("DOORHOP.CFG", bytes);
+    return bytes;
   }
 };
 
@@ -212,6 +227,58 @@ TEST(Program, RelativePathsStartAtTheCurrentDirectory) {
   ProgramResult result = RunProgram(options);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(tree.dir.ReadFile("wwiv/WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+}
+
+// A node directory whose host name is no DOS name: the run finds its
+// DOORHOP.CFG and the files it names relative to it.
+TEST(Program, AWorkingDirectoryWithoutADosNameIsTheCurrentDirectory) {
+  for (const char* node : {"doorhopper", "a+b", "node 1", "archive.tar.gz", "door."}) {
+    SCOPED_TRACE(node);
+    Tree tree;
+    std::string at(node);
+    tree.dir.WriteFile(at + "/DOORHOP.CFG", Tree::ConfigBytes("DOOR.SYS", "WWIV", "N", {"ANN,4"}));
+    tree.dir.WriteFile(at + "/DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN"));
+    tree.dir.MakeDirectory(at + "/WWIV");
+    ProgramResult result = tree.RunIn(node);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(tree.dir.ReadFile(at + "/WWIV/WWIV.BAT"),
+              "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V4\r\n");
+  }
+}
+
+// Two nodes side by side: node1config, and NODE1CON.FIG, which is what the
+// 8.3 rules would make of the first name. A run in node1config must use
+// its own configuration and write its own caller's batch file, never the
+// other node's.
+TEST(Program, ANodeIsNeverTakenForTheOneItsNameLooksLikeIn83) {
+  Tree tree;
+  tree.dir.WriteFile("node1config/DOORHOP.CFG",
+                     Tree::ConfigBytes("C:\\NODE1\\DOOR.SYS", "C:\\NODE1", "N", {"ANN,4"}));
+  tree.dir.WriteFile("NODE1CON.FIG/DOORHOP.CFG",
+                     Tree::ConfigBytes("C:\\NODE2\\DOOR.SYS", "C:\\NODE2", "N", {"BOB,9"}));
+  tree.dir.WriteFile("NODE1/DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN"));
+  tree.dir.WriteFile("NODE2/DOOR.SYS", DoorSys("COM2:", "9600", "9600", "BOB"));
+  ProgramResult result = tree.RunIn("node1config");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(tree.dir.ReadFile("NODE1/WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V4\r\n");
+  EXPECT_FALSE(tree.dir.Exists("NODE2/WWIV.BAT"));
+}
+
+// The node directory doorhopper beside a directory whose 8.3 name,
+// DOORHO~1, is the alias doorhopper would have alone: the run takes the
+// next alias and its own configuration.
+TEST(Program, AnAliasNeverNamesADirectoryThatHasThatName) {
+  Tree tree;
+  tree.dir.WriteFile("doorhopper/DOORHOP.CFG", Tree::ConfigBytes("DOOR.SYS", "WWIV", "N"));
+  tree.dir.WriteFile("doorhopper/DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN"));
+  tree.dir.MakeDirectory("doorhopper/WWIV");
+  tree.dir.WriteFile("DOORHO~1/DOORHOP.CFG", Tree::ConfigBytes("DOOR.SYS", "WWIV", "N"));
+  tree.dir.WriteFile("DOORHO~1/DOOR.SYS", DoorSys("COM2:", "9600", "9600", "BOB"));
+  tree.dir.MakeDirectory("DOORHO~1/WWIV");
+  ProgramResult result = tree.RunIn("doorhopper");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(tree.dir.ReadFile("doorhopper/WWIV/WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H\r\n");
+  EXPECT_FALSE(tree.dir.Exists("DOORHO~1/WWIV/WWIV.BAT"));
 }
 
 }  // namespace

@@ -37,36 +37,42 @@ struct Entry {
   struct stat info {};
 };
 
-// The host entry of `directory` that a DOS name finds: the one whose name
-// matches it apart from the case of a to z. When several do, none is taken:
-// whoever may add an entry beside another's could otherwise put a look-alike
-// there that wins over it.
-Entry MatchDosName(int directory, const std::string& dosName, bool* ambiguous) {
-  Entry found;
-  *ambiguous = false;
+// The names in `directory`, "." and ".." left out; false, with errno
+// saying why, when it cannot be read.
+bool ListNames(int directory, std::vector<std::string>* names) {
   UniqueFd listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!listing.valid()) return found;
-  std::string match;
-  int matches = 0;
+  if (!listing.valid()) return false;
   alignas(dirent64) char buffer[8192];
   for (;;) {
     ssize_t length = getdents64(listing.get(), buffer, sizeof buffer);
-    if (length <= 0) break;
+    if (length < 0) return false;
+    if (length == 0) return true;
     for (ssize_t at = 0; at < length;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
       std::string_view name = entry->d_name;
-      if (name == "." || name == ".." || !SameDosName(name, dosName)) continue;
-      if (++matches == 1) match = name;
+      if (name != "." && name != "..") names->emplace_back(name);
     }
   }
-  if (matches > 1) {
-    *ambiguous = true;
-  } else if (matches == 1 &&
-             fstatat(directory, match.c_str(), &found.info, AT_SYMLINK_NOFOLLOW) == 0) {
-    found.name = std::move(match);
-  }
-  return found;
+}
+
+bool DirectoryIdOf(int directory, HostDirectoryId* id) {
+  struct stat info;
+  if (fstat(directory, &info) != 0) return false;
+  *id = {info.st_dev, info.st_ino};
+  return true;
+}
+
+// The aliases `kept` holds for `directory`; false when the directory
+// cannot be told.
+bool KeptIn(int directory, const KeptAliases& kept, std::vector<DosAlias>* here) {
+  here->clear();
+  if (kept.empty()) return true;
+  HostDirectoryId id;
+  if (!DirectoryIdOf(directory, &id)) return false;
+  auto found = kept.find(id);
+  if (found != kept.end()) *here = found->second;
+  return true;
 }
 
 // A step that found nothing to go on in: the directory is missing (or is
@@ -80,7 +86,8 @@ Status StepFailed(int error, std::string_view context) {
 
 class Walker {
  public:
-  Walker(const HostDrive& drive, std::string_view context) : drive(drive), context(context) {}
+  Walker(const HostDrive& drive, const KeptAliases& kept, std::string_view context)
+      : drive(drive), kept(kept), context(context) {}
 
   Status Walk(const std::vector<std::string>& components, WalkEnd* end) {
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -92,14 +99,15 @@ class Walker {
         return Refused(Refusal::kPathNotFound);
       }
       errno = 0;
-      bool ambiguous = false;
-      Entry entry = MatchDosName(Current(), components[i], &ambiguous);
-      if (ambiguous) return Refused(Refusal::kAccessDenied, "host names that differ only in case");
+      std::string hostName;
+      Status status = FindDosName(component, &hostName);
+      if (!status.ok()) return status;
+      Entry entry = hostName.empty() ? Entry() : Look(hostName);
       if (entry.name.empty()) {
         if (!last) return StepFailed(errno, context);
-        return End(components[i], nullptr, end);
+        return End(component, nullptr, end);
       }
-      Status status = Step(entry, last, end);
+      status = Step(entry, last, end);
       if (!status.ok()) return status;
     }
     return Status::Ok();
@@ -110,6 +118,37 @@ class Walker {
   int Current() const { return stack.empty() ? drive.root.get() : stack.back().get(); }
   Status Refused(Refusal refusal, std::string_view detail = {}) const {
     return Status::Refused(refusal, context, detail);
+  }
+
+  // The host name in the current directory that `dosName` finds, "" for
+  // none. When it finds more than one, none is taken: whoever may add an
+  // entry beside another's could otherwise put a look-alike there that wins
+  // over it.
+  Status FindDosName(const std::string& dosName, std::string* hostName) const {
+    std::vector<std::string> names;
+    if (!ListNames(Current(), &names)) return Status::Ok();  // errno tells why
+    std::vector<std::string> found;
+    for (const std::string& name : names) {
+      if (SameDosName(name, dosName)) found.push_back(name);
+    }
+    if (found.size() > 1) return Refused(Refusal::kAccessDenied, "host names that differ only in case");
+    std::vector<DosAlias> keptHere;
+    if (!KeptIn(Current(), kept, &keptHere)) return HostError(errno, context, Refusal::kGeneralFailure);
+    for (const DosAlias& alias : keptHere) {
+      if (!SameDosName(alias.dosName, dosName)) continue;
+      if (!found.empty()) return Refused(Refusal::kAccessDenied, "a host name alike a kept alias");
+      if (std::find(names.begin(), names.end(), alias.hostName) == names.end()) {
+        return Refused(Refusal::kAccessDenied, "the directory of a kept alias is gone");
+      }
+      found.push_back(alias.hostName);
+    }
+    if (found.empty()) {
+      for (const DosAlias& alias : AliasesOf(names, keptHere)) {
+        if (SameDosName(alias.dosName, dosName)) found.push_back(alias.hostName);
+      }
+    }
+    if (!found.empty()) *hostName = found.front();
+    return Status::Ok();
   }
 
   // Where the walk ends: the entry `name` of the current directory, with
@@ -227,6 +266,7 @@ class Walker {
   }
 
   const HostDrive& drive;
+  const KeptAliases& kept;
   std::string_view context;
   std::vector<UniqueFd> stack;  // the directories below the root, down to the current one
   int links = 0;
@@ -244,6 +284,27 @@ const HostDrive* DriveAt(int directory, const std::vector<const HostDrive*>& dri
     }
   }
   return nullptr;
+}
+
+// The alias of `hostName` in `directory`, which `kept` then keeps for the
+// run; false when the directory cannot be read or gives it none.
+bool KeepAlias(int directory, const std::string& hostName, KeptAliases* kept, std::string* dosName) {
+  std::vector<std::string> names;
+  HostDirectoryId id;
+  std::vector<DosAlias> keptHere;
+  if (!ListNames(directory, &names) || !DirectoryIdOf(directory, &id) ||
+      !KeptIn(directory, *kept, &keptHere)) {
+    return false;
+  }
+  for (const DosAlias& alias : AliasesOf(names, keptHere)) {
+    if (alias.hostName != hostName) continue;
+    if (std::find(keptHere.begin(), keptHere.end(), alias) == keptHere.end()) {
+      (*kept)[id].push_back(alias);
+    }
+    *dosName = alias.dosName;
+    return true;
+  }
+  return false;
 }
 
 // An absolute host path's components with "x/.." pairs taken out as
@@ -280,7 +341,8 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
       // path in it: links that lead out of it are not followed.
       WalkEnd end;
       std::vector<std::string> rest(pending.begin(), pending.end());
-      Walker walker(*outer, "open the drive");
+      KeptAliases noAliases;  // host names are matched exactly here
+      Walker walker(*outer, noAliases, "open the drive");
       if (!walker.WalkHostNames(rest, /*last=*/true, /*throughLink=*/false, &end).ok() ||
           !end.exists || !S_ISDIR(end.info.st_mode)) {
         return drive;
@@ -326,9 +388,29 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
   return drive;
 }
 
-Status WalkDrivePath(const HostDrive& drive, const std::vector<std::string>& components,
-                     std::string_view context, WalkEnd* end) {
-  return Walker(drive, context).Walk(components, end);
+Status WalkDrivePath(const HostDrive& drive, const KeptAliases& kept,
+                     const std::vector<std::string>& components, std::string_view context,
+                     WalkEnd* end) {
+  return Walker(drive, kept, context).Walk(components, end);
+}
+
+bool DosDirectoryOf(const HostDrive& drive, std::string_view hostPath, KeptAliases* kept,
+                    std::string* dosDirectory) {
+  std::string dos;
+  UniqueFd held;
+  int current = drive.root.get();
+  for (const std::string& hostName : HostComponents(hostPath)) {
+    if (hostName == "..") return false;
+    std::string dosName = hostName;
+    if (!IsDosName(hostName) && !KeepAlias(current, hostName, kept, &dosName)) return false;
+    held.Reset(openat(current, hostName.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!held.valid()) return false;
+    current = held.get();
+    if (!dos.empty()) dos += '\\';
+    dos += dosName;
+  }
+  *dosDirectory = std::move(dos);
+  return true;
 }
 
 }  // namespace doorhop::platform::host

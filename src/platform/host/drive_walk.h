@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/dos_alias.h"
 #include "platform/host/unique_fd.h"
 #include "platform/status.h"
 
@@ -50,14 +51,32 @@ struct WalkEnd {
 
 /// Walks `components`, DOS names from the drive's root, to their host
 /// entry. A DOS name finds the host name that matches it apart from the
-/// case of a to z; when several do, it is kAccessDenied. The components of
-/// a link's target are host names, matched exactly. A link
-/// is followed when what it names lies inside the drive, at most 40 links
-/// in one walk. A directory on the way that is missing (or is no directory)
-/// is kPathNotFound; a link out of the drive, or one that leads nowhere, is
-/// kAccessDenied. REQUIRES: `components` not empty; `drive.root` valid.
-Status WalkDrivePath(const HostDrive& drive, const std::vector<std::string>& components,
-                     std::string_view context, WalkEnd* end);
+/// case of a to z, else the host name whose alias it is: an alias that
+/// `kept` holds for that directory, else one that the directory's names
+/// give now (platform/host/dos_alias.h). It never finds a host name that it
+/// matches only after the 8.3 rules would shape that name. When it finds
+/// more than one entry (host names that differ only in case, or a host name
+/// and a kept alias), or a kept alias whose host name is gone, it is
+/// kAccessDenied. The components of a link's target are host names,
+/// matched exactly. A link is followed when what it names lies inside the
+/// drive, at most 40 links in one walk. A directory on the way that is
+/// missing (or is no directory) is kPathNotFound; a link out of the drive,
+/// or one that leads nowhere, is kAccessDenied. REQUIRES: `components` not
+/// empty; `drive.root` valid.
+Status WalkDrivePath(const HostDrive& drive, const KeptAliases& kept,
+                     const std::vector<std::string>& components, std::string_view context,
+                     WalkEnd* end);
+
+/// The DOS form of the directory `hostPath` of the drive (host names from
+/// its root, "/" between them), as Dos::CurrentDirectory gives it: "" for
+/// the root, else the DOS names of its components with backslashes between
+/// them. A host name that is a DOS name (platform/dos_path.h, IsDosName)
+/// stands as it is; any other stands as its alias in the directory it lies
+/// in, which is added to `kept` for that directory so that it keeps naming
+/// it. False when a directory on the way cannot be opened or listed, is a
+/// link, or gets no alias.
+bool DosDirectoryOf(const HostDrive& drive, std::string_view hostPath, KeptAliases* kept,
+                    std::string* dosDirectory);
 
 }  // namespace doorhop::platform::host
 

@@ -292,6 +292,9 @@ class HostDos final : public Dos {
     if (!found->second.root.valid()) {
       return Status::Refused(Refusal::kDriveNotReady, context, "its host directory is missing");
     }
+    if (settings.unnamedCurrentDirectories.count(drive) != 0) {
+      return Status::Refused(Refusal::kPathNotFound, context, "the working directory has no DOS name");
+    }
     auto it = settings.currentDirectories.find(drive);
     *directory = it == settings.currentDirectories.end() ? std::string() : it->second;
     return Status::Ok();
@@ -400,13 +403,15 @@ class HostDos final : public Dos {
       parsed.components.pop_back();
       if (parsed.components.empty()) return Status::Ok();
       WalkEnd directory;
-      status = WalkDrivePath(drive->second, parsed.components, context, &directory);
+      status = WalkDrivePath(drive->second, settings.keptAliases, parsed.components, context,
+                             &directory);
       if (status.ok() && (!directory.exists || !S_ISDIR(directory.info.st_mode))) {
         status = Status::Refused(Refusal::kPathNotFound, context);
       }
       return status;
     }
-    return WalkDrivePath(drive->second, parsed.components, context, &target->end);
+    return WalkDrivePath(drive->second, settings.keptAliases, parsed.components, context,
+                         &target->end);
   }
 
   HostSettings settings;
@@ -416,11 +421,15 @@ class HostDos final : public Dos {
   Handle nextHandle = 5;
 };
 
-std::string DosDirectoryOf(const std::string& real, const std::string& root) {
-  std::string rest = real.size() > root.size() ? real.substr(root.size() + (root == "/" ? 0 : 1))
-                                               : std::string();
-  std::replace(rest.begin(), rest.end(), '/', '\\');
-  return rest;
+// The DOS form of `working`, a real path inside the drive whose root's
+// real path is `root`; false when it cannot be given one.
+bool WorkingDirectoryOnDrive(const std::string& working, const std::string& root,
+                             KeptAliases* kept, std::string* dosDirectory) {
+  std::string below = working.size() > root.size()
+                          ? working.substr(root.size() + (root == "/" ? 0 : 1))
+                          : std::string();
+  HostDrive drive = OpenDriveRoot(root, {});
+  return drive.root.valid() && DosDirectoryOf(drive, below, kept, dosDirectory);
 }
 
 }  // namespace
@@ -447,7 +456,12 @@ HostSettings HostSettingsFromEnvironment() {
   for (const auto& [letter, directory] : settings.drives) {
     std::string root = RealPath(directory);
     if (root.empty() || working.empty() || !IsWithin(working, root)) continue;
-    settings.currentDirectories[letter] = DosDirectoryOf(working, root);
+    std::string dosDirectory;
+    if (WorkingDirectoryOnDrive(working, root, &settings.keptAliases, &dosDirectory)) {
+      settings.currentDirectories[letter] = std::move(dosDirectory);
+    } else {
+      settings.unnamedCurrentDirectories.insert(letter);
+    }
     if (root.size() + 1 > deepest) {
       deepest = root.size() + 1;
       settings.currentDrive = letter;

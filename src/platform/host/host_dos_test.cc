@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 #include "scratch_dir.h"
@@ -32,6 +33,32 @@ Status OpenAndClose(Dos& dos, std::string_view path, Access access) {
   Status status = dos.Open(path, access, &handle);
   if (status.ok()) dos.Close(handle);
   return status;
+}
+
+// The first bytes of a file, or the refusal of its opening.
+std::string ReadStart(Dos& dos, std::string_view path) {
+  Handle handle;
+  Status status = dos.Open(path, Access::kRead, &handle);
+  if (!status.ok()) return std::string(RefusalName(status.refusal()));
+  std::uint8_t bytes[64];
+  std::size_t got = 0;
+  dos.Read(handle, bytes, &got);
+  dos.Close(handle);
+  return std::string(reinterpret_cast<char*>(bytes), got);
+}
+
+// The settings that the environment gives with `variables` set and the
+// working directory at `working`.
+HostSettings SettingsFromEnvironment(const std::map<std::string, std::string>& variables,
+                                     const std::string& working) {
+  for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
+  char former[4096];
+  EXPECT_NE(getcwd(former, sizeof former), nullptr);
+  EXPECT_EQ(chdir(working.c_str()), 0);
+  HostSettings settings = HostSettingsFromEnvironment();
+  EXPECT_EQ(chdir(former), 0);
+  for (const auto& [name, value] : variables) unsetenv(name.c_str());
+  return settings;
 }
 
 TEST(HostDos, NothingOutsideTheDriveCanBeReached) {
@@ -140,21 +167,13 @@ TEST(HostDos, ADriveInsideAnotherIsReachedOnlyInsideIt) {
   HostSettings settings;
   settings.drives['C'] = c.path();
   settings.drives['D'] = c.At("wwivd");
-  auto read = [](Dos& dos) {
-    Handle handle;
-    if (!dos.Open("D:\\WWIV.BAT", Access::kRead, &handle).ok()) return std::string("refused");
-    std::uint8_t bytes[16];
-    std::size_t got = 0;
-    dos.Read(handle, bytes, &got);
-    dos.Close(handle);
-    return std::string(reinterpret_cast<char*>(bytes), got);
-  };
+  auto read = [](Dos& dos) { return ReadStart(dos, "D:\\WWIV.BAT"); };
   EXPECT_EQ(read(*NewHostDos(settings)), "inside");
 
   ASSERT_EQ(rename(c.At("wwivd").c_str(), c.At("wwivd.old").c_str()), 0);
   ASSERT_EQ(symlink(outside.path().c_str(), c.At("wwivd").c_str()), 0);
   auto swung = NewHostDos(settings);
-  EXPECT_EQ(read(*swung), "refused");
+  EXPECT_EQ(read(*swung), "drive not ready");
   Handle handle;
   EXPECT_FALSE(swung->Create("D:\\WWIV.BAT", &handle).ok());
   EXPECT_EQ(outside.ReadFile("WWIV.BAT"), "outside");
@@ -261,15 +280,8 @@ TEST(HostDos, DrivesComeFromTheEnvironment) {
   ScratchDir c;
   ScratchDir d;
   c.MakeDirectory("bbs/door");
-  setenv("DOORHOP_DRIVE_C", c.path().c_str(), 1);
-  setenv("DOORHOP_DRIVE_d", d.path().c_str(), 1);
-  char former[4096];
-  ASSERT_NE(getcwd(former, sizeof former), nullptr);
-  ASSERT_EQ(chdir(c.At("bbs/door").c_str()), 0);
-  HostSettings settings = HostSettingsFromEnvironment();
-  ASSERT_EQ(chdir(former), 0);
-  unsetenv("DOORHOP_DRIVE_C");
-  unsetenv("DOORHOP_DRIVE_d");
+  HostSettings settings = SettingsFromEnvironment(
+      {{"DOORHOP_DRIVE_C", c.path()}, {"DOORHOP_DRIVE_d", d.path()}}, c.At("bbs/door"));
   EXPECT_EQ(settings.drives.size(), 2u);
   EXPECT_EQ(settings.currentDrive, 'C');
   EXPECT_EQ(settings.currentDirectories['C'], "bbs\\door");
@@ -278,6 +290,99 @@ TEST(HostDos, DrivesComeFromTheEnvironment) {
   ASSERT_EQ(none.drives.size(), 1u);
   EXPECT_EQ(none.currentDrive, 'C');
   EXPECT_EQ(none.currentDirectories['C'], "");
+}
+
+// A working directory whose host name is no DOS name is named by its
+// alias, and a DOS path finds it by that alias, not by the name it would
+// have after the 8.3 rules shape it ("DOORHOPP.ER").
+TEST(HostDos, AWorkingDirectoryWithoutADosNameGoesByItsAlias) {
+  struct Case {
+    const char* working;
+    const char* dosDirectory;
+  } cases[] = {
+      {"bbs/doorhopper", "bbs\\DOORHO~1"},
+      {"bbs/a+b", "bbs\\A_B~1"},
+      {"bbs/door files/node.2", "bbs\\DOORFI~1\\node.2"},
+      {"bbs/..\\x", "bbs\\_X~1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.working);
+    ScratchDir drive;
+    drive.WriteFile(std::string(c.working) + "/DOORHOP.CFG", "the node's own");
+    drive.WriteFile("bbs/DOORHOPP.ER/DOORHOP.CFG", "a look-alike");
+    drive.WriteFile("bbs/A_B/DOORHOP.CFG", "a look-alike");
+    HostSettings settings = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At(c.working));
+    EXPECT_EQ(settings.currentDirectories['C'], c.dosDirectory);
+    auto dos = NewHostDos(settings);
+    EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "the node's own");
+    EXPECT_EQ(ReadStart(*dos, std::string("C:\\") + c.dosDirectory + "\\DOORHOP.CFG"), "the node's own");
+  }
+}
+
+// Another node's directory whose name is what the working directory's
+// name would be after the 8.3 rules (node1config, NODE1CON.FIG) is never
+// taken for it; an alias never stands for a name the directory holds.
+TEST(HostDos, AliasesNeverMeetTheNamesOfTheirDirectory) {
+  ScratchDir drive;
+  drive.WriteFile("bbs/node1config/DOORHOP.CFG", "node 1");
+  drive.WriteFile("bbs/NODE1CON.FIG/DOORHOP.CFG", "node 2");
+  drive.WriteFile("bbs/DOORHO~1/DOORHOP.CFG", "an 8.3 name");
+  drive.WriteFile("bbs/doorhopper/DOORHOP.CFG", "doorhopper");
+  drive.WriteFile("bbs/doorhopping/DOORHOP.CFG", "doorhopping");
+  HostSettings node1 = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
+                                               drive.At("bbs/node1config"));
+  EXPECT_EQ(node1.currentDirectories['C'], "bbs\\NODE1C~1");
+  EXPECT_EQ(ReadStart(*NewHostDos(node1), "DOORHOP.CFG"), "node 1");
+  HostSettings hopper = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
+                                                drive.At("bbs/doorhopper"));
+  EXPECT_EQ(hopper.currentDirectories['C'], "bbs\\DOORHO~2");
+  auto dos = NewHostDos(hopper);
+  EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "doorhopper");
+  EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\DOORHO~1\\DOORHOP.CFG"), "an 8.3 name");
+  EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\DOORHO~3\\DOORHOP.CFG"), "doorhopping");
+  EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\NODE1CON.FIG\\DOORHOP.CFG"), "node 2");
+  EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\NODE1C~1\\DOORHOP.CFG"), "node 1");
+  EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\NODE1C~2\\DOORHOP.CFG"), "path not found");
+}
+
+// Whoever may add a directory beside the working directory while the run
+// goes on must not take its alias over: the aliases on the way there keep
+// the meaning they had when the run started, and a name added meanwhile
+// that a DOS name finds as well makes it find neither.
+TEST(HostDos, TheWorkingDirectoryKeepsItsAliasForTheRun) {
+  ScratchDir drive;
+  drive.WriteFile("bbs/node1config/DOORHOP.CFG", "node 1");
+  HostSettings settings = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
+                                                  drive.At("bbs/node1config"));
+  auto dos = NewHostDos(settings);
+  drive.WriteFile("bbs/node1caaaa/DOORHOP.CFG", "a newcomer");  // it would come first
+  EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "node 1");
+  EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\NODE1C~2\\DOORHOP.CFG"), "a newcomer");
+  EXPECT_EQ(ReadStart(*NewHostDos(HostSettings{.drives = settings.drives}),
+                      "C:\\BBS\\NODE1C~1\\DOORHOP.CFG"),
+            "a newcomer");  // a run that starts now numbers afresh
+  ASSERT_EQ(rename(drive.At("bbs/node1config").c_str(), drive.At("bbs/node1config.old").c_str()), 0);
+  EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "access denied");  // gone, and not freed
+  ASSERT_EQ(rename(drive.At("bbs/node1config.old").c_str(), drive.At("bbs/node1config").c_str()), 0);
+  drive.WriteFile("bbs/NODE1C~1/DOORHOP.CFG", "a look-alike");
+  EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "access denied");
+}
+
+// A working directory that could not be named (a directory on the way
+// could not be listed) is no other directory: paths relative to it are
+// refused, while full paths still reach their files.
+TEST(HostDos, AWorkingDirectoryWithoutANameIsRefused) {
+  ScratchDir drive;
+  drive.WriteFile("DOORHOP.CFG", "the root's");
+  HostSettings settings;
+  settings.drives['C'] = drive.path();
+  settings.unnamedCurrentDirectories = {'C'};
+  auto dos = NewHostDos(settings);
+  std::string directory = "kept";
+  EXPECT_EQ(dos->CurrentDirectory('C', &directory).refusal(), Refusal::kPathNotFound);
+  EXPECT_EQ(directory, "kept");
+  EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "path not found");
+  EXPECT_EQ(ReadStart(*dos, "C:\\DOORHOP.CFG"), "the root's");
 }
 
 TEST(HostDos, AMissingDriveDirectoryIsADriveNotReady) {
