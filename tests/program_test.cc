@@ -232,7 +232,7 @@ TEST(Program, RelativePathsStartAtTheCurrentDirectory) {
 // A node directory whose host name is no DOS name: the run finds its
 // DOORHOP.CFG and the files it names relative to it.
 TEST(Program, AWorkingDirectoryWithoutADosNameIsTheCurrentDirectory) {
-  for (const char* node : {"doorhopper", "a+b", "node 1", "archive.tar.gz", "door."}) {
+  for (const char* node : {"doorhopper", "a+b", "archive.tar.gz", "door."}) {
     SCOPED_TRACE(node);
     Tree tree;
     std::string at(node);

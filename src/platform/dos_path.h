@@ -1,7 +1,9 @@
 // How a DOS path is taken apart before a file is looked up: the drive, the
 // directory components from the root, and whether the last component names
 // a character device. The Linux host and the simulated machine share it, so
-// that both find the same file for the same path.
+// that both find the same file for the same path. The rules of DOS names
+// that the rest of the program needs (separators, letter case, drive
+// letters, the bytes a name may hold, 8.3 names) live here too, once.
 #ifndef DOORHOP_PLATFORM_DOS_PATH_H_
 #define DOORHOP_PLATFORM_DOS_PATH_H_
 
