@@ -41,6 +41,9 @@ TEST(LaunchCommand, RemoteCallerIsLookedUpExactly) {
   for (int i = 1; i <= 10; ++i) full.slots[static_cast<std::size_t>(i)] = {"U" + std::to_string(i), "1"};
   full.nextSlot = 11;
   FastLogonTable empty;
+  // The search goes one slot past the last filled one.
+  FastLogonTable onePast = Table({{"ANN", "5"}});
+  onePast.slots[static_cast<std::size_t>(onePast.nextSlot)] = {"ZED", "7"};
   struct Case {
     const char* name;
     const FastLogonTable* table;
@@ -58,6 +61,8 @@ TEST(LaunchCommand, RemoteCallerIsLookedUpExactly) {
       {"an empty table", &empty, "ANN", "BBS.COM /B2400 /S2400 /O /H"},
       {"ten pairs, caller not found", &full, "NOBODY", "BBS.COM /B2400 /S2400 /O /H"},
       {"ten pairs, the last found", &full, "U10", "BBS.COM /B2400 /S2400 /O /H /V1"},
+      {"a name in the slot after the last filled one", &onePast, "ZED",
+       "BBS.COM /B2400 /S2400 /O /H /V7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
