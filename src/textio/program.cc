@@ -8,13 +8,18 @@ namespace doorhop::textio {
 Program::Program(platform::Platform platform)
     : machine(platform), formerBreakChecking(platform.dos.BreakChecking()) {
   machine.dos.SetBreakChecking(false);
+  machine.memory.SetExhaustionHandler(this);
 }
+
+Program::~Program() { machine.memory.SetExhaustionHandler(nullptr); }
 
 void Program::Fail(std::string_view what) {
   if (failures == nullptr) End(ExitStatus::kFailure);
   failures->RaiseFailure(what);
   std::abort();  // RaiseFailure never returns
 }
+
+void Program::MemoryExhausted() { Fail("out of memory"); }
 
 void Program::Opened(OpenFile* file) { openFiles.push_back(file); }
 

@@ -33,10 +33,12 @@ class FailureSink {
   ~FailureSink() = default;
 };
 
-class Program {
+class Program final : public platform::ExhaustionHandler {
  public:
-  /// Switches break checking off for the run; End sets it back.
+  /// Switches break checking off for the run; End sets it back. While it
+  /// lives, it is the platform's exhaustion handler (platform/memory.h).
   explicit Program(platform::Platform platform);
+  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -50,6 +52,10 @@ class Program {
   /// Hands a failure, named by a short text, to the failure sink. Nothing of
   /// the failing operation runs afterwards.
   [[noreturn]] void Fail(std::string_view what);
+
+  /// Memory that ran out under an allocation that did not ask first: fails
+  /// with "out of memory".
+  [[noreturn]] void MemoryExhausted() override;
 
   /// Registers a file as open, or as closed again.
   void Opened(OpenFile* file);
