@@ -1,6 +1,5 @@
 #include "bridge/launch_command.h"
 
-#include <new>
 #include <string>
 
 #include "textio/text_writer.h"
@@ -62,11 +61,7 @@ LaunchCommand JoinRemoteCommand(textio::Program& program, const DoorInfo& door,
       program.Fail("the WWIV command would be longer than " +
                    std::to_string(kMaxCommandLength) + " bytes");
     }
-    try {
-      command += piece;
-    } catch (const std::bad_alloc&) {
-      program.Fail("out of memory for the WWIV command");
-    }
+    program.Append(command, piece, "the WWIV command");
   }
   return command;
 }

@@ -109,5 +109,17 @@ TEST(LaunchCommand, ACommandOverTheLengthLimitFails) {
   EXPECT_EQ(Remote(table, "ANN", rate + "9", "1"), "FAIL");
 }
 
+TEST(LaunchCommand, ACommandWhoseMemoryIsRefusedFails) {
+  ProgramOnSim sim;
+  sim.machine.dos.AddFault({.op = sim::Op::kMemory, .nth = 1, .persistent = true});
+  DoorInfo door{"COM1:", "2400", "19200", "ANN", /*userNameIsWholeLine=*/true};
+  try {
+    BuildRemoteCommand(*sim.program, Table({{"ANN", "5"}}), door);
+    ADD_FAILURE() << "a command built without its memory";
+  } catch (const Failed& failed) {
+    EXPECT_EQ(failed.what, "out of memory for the WWIV command");
+  }
+}
+
 }  // namespace
 }  // namespace doorhop::bridge

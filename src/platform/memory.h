@@ -1,7 +1,7 @@
 // The memory the program's texts grow into. Before a text that the program
 // builds, from a file's bytes or from pieces of its own (an item it reads,
 // the WWIV command), moves into a larger block, the program asks here for
-// that block (textio/program.h). A refusal is a failure of
+// that block (textio/program.h, Program::Append). A refusal is a failure of
 // the run like a refused read: it ends through the failure path in force.
 // The program's other allocations are few and small; should the memory run
 // out under one of them, the implementation sends the program to its

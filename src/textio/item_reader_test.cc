@@ -250,23 +250,56 @@ TEST(ItemReader, AnItemFailsWhenItsGatheredBytesReachTheLimit) {
   EXPECT_EQ(ReadScript(std::string(40000, '\0') + "ab", "R"), Results{"[ab]"});
 }
 
+// What failed the reading of the first item of `content` with `fault`
+// armed; "" when nothing did.
+std::string FirstItemFailure(std::string_view content, const sim::Fault& fault) {
+  ProgramOnSim sim;
+  sim.machine.dos.AddFile(kPath, content);
+  sim.machine.dos.AddFault(fault);
+  ItemReader reader(*sim.program);
+  reader.Open(kPath);
+  std::string failure;
+  try {
+    reader.ReadItem();
+  } catch (const Failed& failed) {
+    failure = failed.what;
+  }
+  reader.Close();
+  EXPECT_TRUE(sim.machine.Violations().empty());
+  return failure;
+}
+
+// Every road an item takes asks for its memory, also each time it grows
+// again; a refusal fails the read and names the file.
+TEST(ItemReader, AnItemFailsWhenItsMemoryIsRefused) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int nth;  // the memory is refused from this request on
+  } cases[] = {
+      {"taken from the buffer", std::string(40, 'a') + ",b", 1},
+      {"taken from the buffer, its CR last in the block", std::string(511, 'c') + "\r\n", 1},
+      {"quoted", "\"" + std::string(40, 'q') + "\"", 1},
+      {"gathered across blocks", std::string(1300, 'x') + ",y", 1},
+      {"gathered across blocks, grown again", std::string(1300, 'x') + ",y", 2},
+      {"gathered around a NUL", std::string(20, 'n') + std::string(1, '\0') + "n,", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FirstItemFailure(c.content, {.op = Op::kMemory, .nth = c.nth, .persistent = true}),
+              "out of memory for an item of C:\\T.TXT");
+  }
+}
+
 TEST(ItemReader, RefusedOpenAndReadFail) {
   ProgramOnSim sim;
   ItemReader reader(*sim.program);
   EXPECT_THROW(reader.Open("C:\\MISSING.TXT"), Failed);
   EXPECT_EQ(sim.machine.dos.OpenFileCount(), 0);
-
-  sim.machine.dos.AddFile(kPath, std::string(600, 'a'));
-  sim.machine.dos.AddFault({.op = Op::kRead, .nth = 2, .refusal = platform::Refusal::kReadFault});
-  reader.Open(kPath);
-  try {
-    reader.ReadItem();
-    FAIL() << "the second block read was refused";
-  } catch (const Failed& failed) {
-    EXPECT_EQ(failed.what, "read C:\\T.TXT: read fault");
-  }
-  reader.Close();
-  EXPECT_TRUE(sim.machine.Violations().empty());
+  // The second block's read is refused.
+  EXPECT_EQ(FirstItemFailure(std::string(600, 'a'),
+                             {.op = Op::kRead, .nth = 2, .refusal = platform::Refusal::kReadFault}),
+            "read C:\\T.TXT: read fault");
 }
 
 TEST(ItemReader, OpeningAgainStartsFromTheFirstByte) {

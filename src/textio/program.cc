@@ -19,6 +19,19 @@ void Program::Fail(std::string_view what) {
   std::abort();  // RaiseFailure never returns
 }
 
+void Program::Append(std::string& text, std::string_view bytes, std::string_view what,
+                     std::string_view path) {
+  std::size_t size = text.size() + bytes.size();
+  if (size > text.capacity()) {
+    std::size_t capacity = std::max(size, 2 * text.capacity());
+    if (!machine.memory.Grants(capacity)) {
+      Fail("out of memory for " + std::string(what) + std::string(path));
+    }
+    text.reserve(capacity);
+  }
+  text.append(bytes);
+}
+
 void Program::MemoryExhausted() { Fail("out of memory"); }
 
 void Program::Opened(OpenFile* file) { openFiles.push_back(file); }
