@@ -8,6 +8,7 @@
 
 #include "failure_catcher.h"
 #include "platform/host/host_dos.h"
+#include "platform/host/host_memory.h"
 #include "platform/sim/sim_display.h"
 #include "platform/sim/sim_keyboard.h"
 #include "scratch_dir.h"
@@ -69,7 +70,8 @@ void ItemReaderAllItems(benchmark::State& state) {
   ItemFile& file = File();
   sim::SimDisplay display;
   sim::SimKeyboard keyboard;
-  textio::Program program(platform::Platform{*file.dos, display, keyboard});
+  platform::host::HostMemory memory(nullptr);
+  textio::Program program(platform::Platform{*file.dos, display, keyboard, memory});
   testing::FailureCatcher catcher;
   program.SetFailureSink(&catcher);
   std::size_t items = 0;

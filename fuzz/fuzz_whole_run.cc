@@ -1,11 +1,14 @@
 // The whole program on the simulated machine with any DOORHOP.CFG, any
-// DOOR.SYS and any redirected standard input. It ends with status 0 only
-// when it wrote WWIV.BAT, as exactly two lines; with status 1 otherwise,
-// leaving WWIV.BAT as it was or empty, never half-written.
+// DOOR.SYS and any redirected standard input, and memory that may run out.
+// It ends with status 0 only when it wrote WWIV.BAT, as exactly two lines,
+// and never once its memory was refused; with status 1 otherwise, leaving
+// WWIV.BAT as it was or empty, never half-written.
 //
 // Input: two bytes of the configuration's length, two of the door file's,
-// then the configuration, the door file and standard input.
+// one byte that refuses the memory from that request on (0: never), then
+// the configuration, the door file and standard input.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,8 +17,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace doorhop;
-  if (size < 4) return 0;
-  std::string_view rest(reinterpret_cast<const char*>(data) + 4, size - 4);
+  if (size < 5) return 0;
+  std::string_view rest(reinterpret_cast<const char*>(data) + 5, size - 5);
   std::size_t configLength = std::min<std::size_t>(rest.size(), data[0] | data[1] << 8);
   std::string_view config = rest.substr(0, configLength);
   rest.remove_prefix(configLength);
@@ -30,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.dos.AddFile("C:\\BBS\\DOOR.SYS", door);
   machine.dos.AddFile("C:\\WWIV\\WWIV.BAT", kOld);
   machine.dos.SetStandardInputRedirected(input);
+  const sim::Fault& memoryRefused = machine.dos.AddFault(
+      {.op = sim::Op::kMemory, .nth = data[4] == 0 ? INT_MAX : data[4], .persistent = true});
   testing::SimRunEnd end = testing::RunOnSim(machine);
 
   if (end.waitedForever) std::abort();
@@ -42,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (call.op == sim::Op::kWrite && call.path != "<stdout>" && call.size > 0) wroteBatch = true;
   }
   if (end.status == 0) {
-    if (!wroteBatch) std::abort();
+    if (!wroteBatch || memoryRefused.fired != 0) std::abort();
   } else if (end.status == 1) {
     std::string batch = machine.dos.FileBytes("C:\\WWIV\\WWIV.BAT").value_or("");
     if (batch != kOld && !batch.empty()) std::abort();

@@ -1,7 +1,8 @@
 // Every platform call of a whole run, failed once each, with each kind of
-// refusal it can meet: the run must end through the failure path in force
-// for that call, close every file, and leave WWIV.BAT as it was when the
-// failure came before its first write, or empty, never half-written.
+// refusal it can meet, and the memory refused from each of its requests on:
+// the run must end through the failure path in force for that call, close
+// every file, and leave WWIV.BAT as it was when the failure came before its
+// first write, or empty, never half-written.
 #include <map>
 
 #include "bridge_fixture.h"
@@ -83,6 +84,9 @@ std::vector<FaultSet> FaultSetsFor(const Call& call, int nth) {
     }
     case Op::kClose:
       return {one(Refusal::kWriteFault)};
+    case Op::kMemory:
+      // Memory that runs out stays out: the failure path gets none either.
+      return {{"refused from here on", {refused(Refusal::kGeneralFailure, /*persistent=*/true)}}};
     default:
       return {one(Refusal::kGeneralFailure)};
   }
@@ -122,6 +126,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
   };
   int faultsFired = 0;
   int partsKept = 0;  // runs where a refused cut back left part of the command
+  int memoryRefusedUnder[2] = {0, 0};  // runs out of memory under the ConfigTrap, the DoorTrap
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
     BridgeRun clean;
@@ -146,6 +151,10 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
           ASSERT_EQ(armed.fired, 1);
         }
         ++faultsFired;
+        if (call.op == Op::kMemory) {
+          ASSERT_EQ(end.status, 1);  // no text ever goes on without its memory
+          ++memoryRefusedUnder[swept.doorReached];
+        }
         std::string printed = run.Printed();
         if (end.status == 0) {
           // The failure was one the program goes on from: a batch file
@@ -183,6 +192,9 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
   }
   EXPECT_GT(faultsFired, 100);
   EXPECT_GT(partsKept, 0);  // the case the README owns up to does occur
+  // Items of the configuration, and the WWIV command, take memory.
+  EXPECT_GT(memoryRefusedUnder[0], 0);
+  EXPECT_GT(memoryRefusedUnder[1], 0);
 }
 
 // A read that fails leaves its file open for the end of the failure path;

@@ -1,6 +1,5 @@
 #include "bridge/launch_command.h"
 
-#include <new>
 #include <string>
 
 #include "textio/text_writer.h"
@@ -30,45 +29,52 @@ std::string_view NameInSlot(const FastLogonTable& table, int slot) {
   return table.slots[static_cast<std::size_t>(slot)].name;
 }
 
-}  // namespace
-
-LaunchCommand BuildLocalCommand() { return "BBS.COM /O  /M /V1"; }
-
-LaunchCommand BuildRemoteCommand(textio::Program& program, const FastLogonTable& table,
-                                 const DoorInfo& door) {
-  const FastLogonEntry* found = nullptr;
-  // A name that is not the whole of its line may have been cut or trimmed
-  // into someone else's: that caller gives their password to WWIV.
-  if (door.userNameIsWholeLine) {
-    int searchLimit = table.nextSlot;
-    for (int searchPosition = 0; searchPosition <= searchLimit; ++searchPosition) {
-      if (NameInSlot(table, searchPosition) == door.userName) {
-        found = &table.slots[static_cast<std::size_t>(searchPosition)];
-        break;
-      }
+// The caller's entry in the fast log-on table, or null: the lowest slot
+// from 0 to nextSlot whose name is the caller's exactly. A name that is not
+// the whole of its line may have been cut or trimmed into someone else's:
+// that caller is never looked up, and gives their password to WWIV.
+const FastLogonEntry* FastLogonEntryOfCaller(const FastLogonTable& table, const DoorInfo& door) {
+  if (!door.userNameIsWholeLine) return nullptr;
+  for (int slot = 0; slot <= table.nextSlot; ++slot) {
+    if (NameInSlot(table, slot) == door.userName) {
+      return &table.slots[static_cast<std::size_t>(slot)];
     }
   }
+  return nullptr;
+}
 
+void CheckSafeOnTheCommandLine(textio::Program& program, const DoorInfo& door,
+                               const FastLogonEntry* entry) {
   CheckSafe(program, "connect rate", door.connectRate);
   CheckSafe(program, "port rate", door.portRate);
-  if (found != nullptr) CheckSafe(program, "user number", found->userNumber);
+  if (entry != nullptr) CheckSafe(program, "user number", entry->userNumber);
+}
 
+LaunchCommand JoinRemoteCommand(textio::Program& program, const DoorInfo& door,
+                                const FastLogonEntry* entry) {
   std::string_view pieces[] = {"BBS.COM /B", door.connectRate, " /S", door.portRate,
-                               " /O /H", found ? " /V" : "",
-                               found ? std::string_view(found->userNumber) : ""};
+                               " /O /H", entry ? " /V" : "",
+                               entry ? std::string_view(entry->userNumber) : ""};
   LaunchCommand command;
   for (std::string_view piece : pieces) {
     if (command.size() + piece.size() > kMaxCommandLength) {
       program.Fail("the WWIV command would be longer than " +
                    std::to_string(kMaxCommandLength) + " bytes");
     }
-    try {
-      command += piece;
-    } catch (const std::bad_alloc&) {
-      program.Fail("out of memory for the WWIV command");
-    }
+    program.Append(command, piece, "the WWIV command");
   }
   return command;
+}
+
+}  // namespace
+
+LaunchCommand BuildLocalCommand() { return "BBS.COM /O  /M /V1"; }
+
+LaunchCommand BuildRemoteCommand(textio::Program& program, const FastLogonTable& table,
+                                 const DoorInfo& door) {
+  const FastLogonEntry* entry = FastLogonEntryOfCaller(table, door);
+  CheckSafeOnTheCommandLine(program, door, entry);
+  return JoinRemoteCommand(program, door, entry);
 }
 
 void WriteBatchFile(textio::Program& program, std::string_view wwivDirectory,

@@ -21,9 +21,10 @@ LaunchCommand BuildLocalCommand();
 /// the caller's name stands in the table (compared exactly, from slot 0 to
 /// one past the last filled slot; the lowest match wins). Without "/V",
 /// WWIV asks the caller for their password. Fails (Program::Fail) when the
-/// command would be longer than kMaxCommandLength, and when a rate or the
-/// user number holds a byte that would let the batch file do something else
-/// than start WWIV: one below 20h, or one of | < > & ^ %.
+/// command would be longer than kMaxCommandLength, when a rate or the user
+/// number holds a byte that would let the batch file do something else than
+/// start WWIV (one below 20h, or one of | < > & ^ %), and when the memory
+/// for the command is refused (Program::Append).
 LaunchCommand BuildRemoteCommand(textio::Program& program, const FastLogonTable& table,
                                  const DoorInfo& door);
 

@@ -41,6 +41,9 @@ TEST(LaunchCommand, RemoteCallerIsLookedUpExactly) {
   for (int i = 1; i <= 10; ++i) full.slots[static_cast<std::size_t>(i)] = {"U" + std::to_string(i), "1"};
   full.nextSlot = 11;
   FastLogonTable empty;
+  // The search goes one slot past the last filled one.
+  FastLogonTable onePast = Table({{"ANN", "5"}});
+  onePast.slots[static_cast<std::size_t>(onePast.nextSlot)] = {"ZED", "7"};
   struct Case {
     const char* name;
     const FastLogonTable* table;
@@ -58,6 +61,8 @@ TEST(LaunchCommand, RemoteCallerIsLookedUpExactly) {
       {"an empty table", &empty, "ANN", "BBS.COM /B2400 /S2400 /O /H"},
       {"ten pairs, caller not found", &full, "NOBODY", "BBS.COM /B2400 /S2400 /O /H"},
       {"ten pairs, the last found", &full, "U10", "BBS.COM /B2400 /S2400 /O /H /V1"},
+      {"a name in the slot after the last filled one", &onePast, "ZED",
+       "BBS.COM /B2400 /S2400 /O /H /V7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,6 +107,18 @@ TEST(LaunchCommand, ACommandOverTheLengthLimitFails) {
   std::string rate(kMaxCommandLength - 24, '9');
   EXPECT_EQ(Remote(table, "ANN", rate, "1").size(), kMaxCommandLength);
   EXPECT_EQ(Remote(table, "ANN", rate + "9", "1"), "FAIL");
+}
+
+TEST(LaunchCommand, ACommandWhoseMemoryIsRefusedFails) {
+  ProgramOnSim sim;
+  sim.machine.dos.AddFault({.op = sim::Op::kMemory, .nth = 1, .persistent = true});
+  DoorInfo door{"COM1:", "2400", "19200", "ANN", /*userNameIsWholeLine=*/true};
+  try {
+    BuildRemoteCommand(*sim.program, Table({{"ANN", "5"}}), door);
+    ADD_FAILURE() << "a command built without its memory";
+  } catch (const Failed& failed) {
+    EXPECT_EQ(failed.what, "out of memory for the WWIV command");
+  }
 }
 
 }  // namespace

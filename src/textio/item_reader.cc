@@ -1,7 +1,6 @@
 #include "textio/item_reader.h"
 
 #include <array>
-#include <new>
 
 #include "textio/file_names.h"
 
@@ -86,11 +85,7 @@ void ItemReader::GatherRun(std::string& item, std::size_t& gathered, const bool*
     program.Fail("an item of " + path + " reaches " + std::to_string(kItemLimit) + " bytes");
   }
   gathered += run;
-  try {
-    item.append(reinterpret_cast<const char*>(start), run);
-  } catch (const std::bad_alloc&) {
-    program.Fail("out of memory for an item of " + path);
-  }
+  AppendToItem(item, std::string_view(reinterpret_cast<const char*>(start), run));
   position += run;
 }
 
@@ -152,16 +147,26 @@ std::string ItemReader::ReadUnquoted(int b) {
   if (*end == '\r') {
     if (position == count) {
       // The LF may be in the next block, which the buffer must be free for.
-      std::string item(value);
+      std::string item = NewItem(value);
       ConsumeLineEndAfterCr();
       return item;
     }
     if (buffer[position] == '\n') ++position;
   }
-  // Built from byte pointers, the string copies the few bytes of a typical
-  // item in a loop rather than through a call of memcpy.
-  const auto* first = reinterpret_cast<const std::uint8_t*>(value.data());
-  return std::string(first, first + value.size());
+  return NewItem(value);
+}
+
+std::string ItemReader::NewItem(std::string_view value) {
+  // Most items are short enough for the string to hold them itself, in no
+  // block of memory. Built from byte pointers, such a string copies its few
+  // bytes in a loop rather than through a call of memcpy.
+  if (value.size() <= std::string().capacity()) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(value.data());
+    return std::string(first, first + value.size());
+  }
+  std::string item;
+  AppendToItem(item, value);
+  return item;
 }
 
 std::string ItemReader::ReadUnquotedAcrossBlocks(int b) {
@@ -194,7 +199,11 @@ std::string ItemReader::ReadUnquotedAcrossBlocks(int b) {
   }
   std::string_view value = ValueIn(item);
   EndUnquoted(b == '\r' || (b == kEnd && !EndedByCtrlZ()), value.size() == item.size());
-  return std::string(value);
+  // Cut down to its value where it stands: no second block for it.
+  std::size_t start = static_cast<std::size_t>(value.data() - item.data());
+  item.resize(start + value.size());
+  item.erase(0, start);
+  return item;
 }
 
 }  // namespace doorhop::textio

@@ -47,8 +47,8 @@ class ItemReader final : public OpenFile {
 
   /// Reads the next item, without any translation of its bytes. Fails
   /// (Program::Fail) when no item is left, when a read of the file is
-  /// refused, and when the item reaches kItemLimit bytes or memory for it
-  /// runs out. REQUIRES: open.
+  /// refused, and when the item reaches kItemLimit bytes or the memory for
+  /// it is refused (Program::Append). REQUIRES: open.
   std::string ReadItem();
 
   /// How the item that ReadItem last returned lay in the file. While items
@@ -92,6 +92,13 @@ class ItemReader final : public OpenFile {
   // Gathers, at once, the run of bytes in the buffer from the current
   // position that are not one of `stops` (NUL and Ctrl-Z always stop it).
   void GatherRun(std::string& item, std::size_t& gathered, const bool* stops);
+  // Every byte of an item goes in through here (Program::Append), but for
+  // those of an item that takes no block of memory.
+  void AppendToItem(std::string& item, std::string_view bytes) {
+    program.Append(item, bytes, "an item of ", path);
+  }
+  // An item that holds `value`.
+  std::string NewItem(std::string_view value);
   void ConsumeLineEndAfterCr();
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
   // the buffer), rather than the physical end of the file.

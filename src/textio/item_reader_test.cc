@@ -16,15 +16,17 @@ using testing::ProgramOnSim;
 
 constexpr const char* kPath = "C:\\T.TXT";
 
+using Results = std::vector<std::string>;
+
 // Reads `content` by a script of steps: 'R' reads an item, 'A' asks AtEnd.
 // Returns what each step gave: the item in brackets, "end" or "more" for
 // AtEnd, and "FAIL" where a step failed (the script stops there).
-std::vector<std::string> ReadScript(std::string_view content, std::string_view script) {
+Results ReadScript(std::string_view content, std::string_view script) {
   ProgramOnSim sim;
   sim.machine.dos.AddFile(kPath, content);
   ItemReader reader(*sim.program);
   reader.Open(kPath);
-  std::vector<std::string> results;
+  Results results;
   try {
     for (char step : script) {
       if (step == 'R') results.push_back("[" + reader.ReadItem() + "]");
@@ -37,49 +39,50 @@ std::vector<std::string> ReadScript(std::string_view content, std::string_view s
   return results;
 }
 
-using Results = std::vector<std::string>;
+struct SyntaxCase {
+  const char* name;
+  std::string content;
+  const char* script;
+  Results expected;
+};
+
+const SyntaxCase kSyntaxCases[] = {
+    {"empty file", "", "AR", {"end", "FAIL"}},
+    {"Ctrl-Z first", "\x1a" "abc\r\n", "AR", {"end", "FAIL"}},
+    {"CR LF lines", "ab\r\ncd\r\n", "RRA", {"[ab]", "[cd]", "end"}},
+    {"last line without line end", "ab\r\ncd", "RRA", {"[ab]", "[cd]", "end"}},
+    {"one more empty line", "ab\r\n\r\n", "RARR", {"[ab]", "more", "[]", "FAIL"}},
+    {"only spaces after the last line", "ab\r\n   ", "RAR", {"[ab]", "more", "FAIL"}},
+    {"Ctrl-Z after the last line end", "ab\r\n\x1a", "RA", {"[ab]", "end"}},
+    {"a comma splits a line", "ab,cd\r\nef\r\n", "RRR", {"[ab]", "[cd]", "[ef]"}},
+    {"a line end separates like a comma", "ab\r\ncd", "RR", {"[ab]", "[cd]"}},
+    {"two commas give an empty item", "a,,b", "RRR", {"[a]", "[]", "[b]"}},
+    {"a comma at the end of a line", "a,\r\nb", "RRR", {"[a]", "[]", "[b]"}},
+    {"an empty line", "\r\nb", "RR", {"[]", "[b]"}},
+    {"a line of spaces", "   \r\nb", "RR", {"[]", "[b]"}},
+    {"spaces and tabs in front, spaces behind", " \t a b \r\n", "R", {"[a b]"}},
+    {"a tab behind stays", "ab\t \r\n", "R", {"[ab\t]"}},
+    {"quoted with comma and spaces", "\" a, b \",c", "RR", {"[ a, b ]", "[c]"}},
+    {"quoted over a line end", "\"a\r\nb\"\r\nc", "RR", {"[a\r\nb]", "[c]"}},
+    {"text after the closing quote is the next item", "\"ab\"  cd,e", "RRR",
+     {"[ab]", "[cd]", "[e]"}},
+    {"quote closed, then CR LF", "\"ab\"  \r\ncd", "RR", {"[ab]", "[cd]"}},
+    {"a quote never closed takes the rest", "\"ab\r\ncd,ef", "RA", {"[ab\r\ncd,ef]", "end"}},
+    {"a quote inside an unquoted item stays", "ab\"cd\",e", "RR", {"[ab\"cd\"]", "[e]"}},
+    {"tab then quote: a comma still ends it", "\t\"ab,cd\"", "RR", {"[ab]", "[cd\"]"}},
+    {"tab then quote, closed", "\t\"a b\" x\r\n", "R", {"[a b]"}},
+    {"LF-only lines run together", "ab\ncd\nef,g", "RR", {"[abcdef]", "[g]"}},
+    {"LF CR lines run together", "ab\n\rcd\n\ref", "RA", {"[abcdef]", "end"}},
+    {"a lone LF between CR LF lines", "ab\r\n\ncd\r\n", "RRA", {"[ab]", "[cd]", "end"}},
+    {"CR alone ends a line", "ab\rcd\r", "RRA", {"[ab]", "[cd]", "end"}},
+    {"Ctrl-Z in the middle ends the data", "ab\r\ncd\x1a" "ef\r\ngh", "RRAR",
+     {"[ab]", "[cd]", "end", "FAIL"}},
+    {"NUL bytes are removed", std::string("a\0b\r\n\"c\0d\"", 11), "RR", {"[ab]", "[cd]"}},
+    {"bytes 80h to FFh unchanged", "\x80\xe9\xff\r\n", "R", {"[\x80\xe9\xff]"}},
+};
 
 TEST(ItemReader, ReadsItemsByTheFileSyntax) {
-  struct Case {
-    const char* name;
-    std::string content;
-    const char* script;
-    Results expected;
-  } cases[] = {
-      {"empty file", "", "AR", {"end", "FAIL"}},
-      {"Ctrl-Z first", "\x1a" "abc\r\n", "AR", {"end", "FAIL"}},
-      {"CR LF lines", "ab\r\ncd\r\n", "RRA", {"[ab]", "[cd]", "end"}},
-      {"last line without line end", "ab\r\ncd", "RRA", {"[ab]", "[cd]", "end"}},
-      {"one more empty line", "ab\r\n\r\n", "RARR", {"[ab]", "more", "[]", "FAIL"}},
-      {"only spaces after the last line", "ab\r\n   ", "RAR", {"[ab]", "more", "FAIL"}},
-      {"Ctrl-Z after the last line end", "ab\r\n\x1a", "RA", {"[ab]", "end"}},
-      {"a comma splits a line", "ab,cd\r\nef\r\n", "RRR", {"[ab]", "[cd]", "[ef]"}},
-      {"a line end separates like a comma", "ab\r\ncd", "RR", {"[ab]", "[cd]"}},
-      {"two commas give an empty item", "a,,b", "RRR", {"[a]", "[]", "[b]"}},
-      {"a comma at the end of a line", "a,\r\nb", "RRR", {"[a]", "[]", "[b]"}},
-      {"an empty line", "\r\nb", "RR", {"[]", "[b]"}},
-      {"a line of spaces", "   \r\nb", "RR", {"[]", "[b]"}},
-      {"spaces and tabs in front, spaces behind", " \t a b \r\n", "R", {"[a b]"}},
-      {"a tab behind stays", "ab\t \r\n", "R", {"[ab\t]"}},
-      {"quoted with comma and spaces", "\" a, b \",c", "RR", {"[ a, b ]", "[c]"}},
-      {"quoted over a line end", "\"a\r\nb\"\r\nc", "RR", {"[a\r\nb]", "[c]"}},
-      {"text after the closing quote is the next item", "\"ab\"  cd,e", "RRR",
-       {"[ab]", "[cd]", "[e]"}},
-      {"quote closed, then CR LF", "\"ab\"  \r\ncd", "RR", {"[ab]", "[cd]"}},
-      {"a quote never closed takes the rest", "\"ab\r\ncd,ef", "RA", {"[ab\r\ncd,ef]", "end"}},
-      {"a quote inside an unquoted item stays", "ab\"cd\",e", "RR", {"[ab\"cd\"]", "[e]"}},
-      {"tab then quote: a comma still ends it", "\t\"ab,cd\"", "RR", {"[ab]", "[cd\"]"}},
-      {"tab then quote, closed", "\t\"a b\" x\r\n", "R", {"[a b]"}},
-      {"LF-only lines run together", "ab\ncd\nef,g", "RR", {"[abcdef]", "[g]"}},
-      {"LF CR lines run together", "ab\n\rcd\n\ref", "RA", {"[abcdef]", "end"}},
-      {"a lone LF between CR LF lines", "ab\r\n\ncd\r\n", "RRA", {"[ab]", "[cd]", "end"}},
-      {"CR alone ends a line", "ab\rcd\r", "RRA", {"[ab]", "[cd]", "end"}},
-      {"Ctrl-Z in the middle ends the data", "ab\r\ncd\x1a" "ef\r\ngh", "RRAR",
-       {"[ab]", "[cd]", "end", "FAIL"}},
-      {"NUL bytes are removed", std::string("a\0b\r\n\"c\0d\"", 11), "RR", {"[ab]", "[cd]"}},
-      {"bytes 80h to FFh unchanged", "\x80\xe9\xff\r\n", "R", {"[\x80\xe9\xff]"}},
-  };
-  for (const Case& c : cases) {
+  for (const SyntaxCase& c : kSyntaxCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadScript(c.content, c.script), c.expected);
   }
@@ -152,20 +155,42 @@ TEST(ItemReader, TellsHowEachItemLayInTheFile) {
   }
 }
 
-// Every case again, placed so that each of its bytes in turn is the first of
-// the second block: line ends, blanks and NULs split across two blocks
-// give the same answers.
+// Each case read again behind a filler line of its own that puts one of
+// its bytes in turn, and last its end, first in the second block: line
+// ends, blanks, quotes and NULs split across two blocks, and items gathered
+// byte by byte where they would otherwise be taken from the buffer as they
+// stand, must give the same answers. `read` reads the shifted content,
+// filler line first, whose answer is dropped.
+template <typename Read>
+void ExpectTheSameAtEveryBlockBoundary(std::string_view name, std::string_view content,
+                                       const Results& expected, Read read) {
+  for (std::size_t first = 0; first <= content.size(); ++first) {
+    SCOPED_TRACE(std::string(name) + ", byte " + std::to_string(first) +
+                 " first in the second block");
+    std::string shifted(ItemReader::kBlockSize - first - 2, 'f');
+    shifted += "\r\n";
+    shifted += content;
+    Results got = read(shifted);
+    ASSERT_FALSE(got.empty());
+    got.erase(got.begin());
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(ItemReader, BlockBoundariesChangeNoItem) {
+  for (const SyntaxCase& c : kSyntaxCases) {
+    ExpectTheSameAtEveryBlockBoundary(c.name, c.content, c.expected, [&](std::string_view shifted) {
+      return ReadScript(shifted, "R" + std::string(c.script));
+    });
+  }
+}
+
 TEST(ItemReader, BlockBoundariesChangeNoPlacement) {
   for (const PlacementCase& c : kPlacementCases) {
-    for (std::size_t before = 0; before < c.content.size(); ++before) {
-      SCOPED_TRACE(std::string(c.name) + ", byte " + std::to_string(before) +
-                   " first in the second block");
-      std::string filler(ItemReader::kBlockSize - before - 2, 'f');
-      Results got =
-          Placements(filler + "\r\n" + c.content, static_cast<int>(c.expected.size()) + 1);
-      got.erase(got.begin());
-      EXPECT_EQ(got, c.expected);
-    }
+    int items = static_cast<int>(c.expected.size()) + 1;
+    ExpectTheSameAtEveryBlockBoundary(c.name, c.content, c.expected, [&](std::string_view shifted) {
+      return Placements(shifted, items);
+    });
   }
 }
 
@@ -225,23 +250,56 @@ TEST(ItemReader, AnItemFailsWhenItsGatheredBytesReachTheLimit) {
   EXPECT_EQ(ReadScript(std::string(40000, '\0') + "ab", "R"), Results{"[ab]"});
 }
 
+// What failed the reading of the first item of `content` with `fault`
+// armed; "" when nothing did.
+std::string FirstItemFailure(std::string_view content, const sim::Fault& fault) {
+  ProgramOnSim sim;
+  sim.machine.dos.AddFile(kPath, content);
+  sim.machine.dos.AddFault(fault);
+  ItemReader reader(*sim.program);
+  reader.Open(kPath);
+  std::string failure;
+  try {
+    reader.ReadItem();
+  } catch (const Failed& failed) {
+    failure = failed.what;
+  }
+  reader.Close();
+  EXPECT_TRUE(sim.machine.Violations().empty());
+  return failure;
+}
+
+// Every road an item takes asks for its memory, also each time it grows
+// again; a refusal fails the read and names the file.
+TEST(ItemReader, AnItemFailsWhenItsMemoryIsRefused) {
+  struct Case {
+    const char* name;
+    std::string content;
+    int nth;  // the memory is refused from this request on
+  } cases[] = {
+      {"taken from the buffer", std::string(40, 'a') + ",b", 1},
+      {"taken from the buffer, its CR last in the block", std::string(511, 'c') + "\r\n", 1},
+      {"quoted", "\"" + std::string(40, 'q') + "\"", 1},
+      {"gathered across blocks", std::string(1300, 'x') + ",y", 1},
+      {"gathered across blocks, grown again", std::string(1300, 'x') + ",y", 2},
+      {"gathered around a NUL", std::string(20, 'n') + std::string(1, '\0') + "n,", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FirstItemFailure(c.content, {.op = Op::kMemory, .nth = c.nth, .persistent = true}),
+              "out of memory for an item of C:\\T.TXT");
+  }
+}
+
 TEST(ItemReader, RefusedOpenAndReadFail) {
   ProgramOnSim sim;
   ItemReader reader(*sim.program);
   EXPECT_THROW(reader.Open("C:\\MISSING.TXT"), Failed);
   EXPECT_EQ(sim.machine.dos.OpenFileCount(), 0);
-
-  sim.machine.dos.AddFile(kPath, std::string(600, 'a'));
-  sim.machine.dos.AddFault({.op = Op::kRead, .nth = 2, .refusal = platform::Refusal::kReadFault});
-  reader.Open(kPath);
-  try {
-    reader.ReadItem();
-    FAIL() << "the second block read was refused";
-  } catch (const Failed& failed) {
-    EXPECT_EQ(failed.what, "read C:\\T.TXT: read fault");
-  }
-  reader.Close();
-  EXPECT_TRUE(sim.machine.Violations().empty());
+  // The second block's read is refused.
+  EXPECT_EQ(FirstItemFailure(std::string(600, 'a'),
+                             {.op = Op::kRead, .nth = 2, .refusal = platform::Refusal::kReadFault}),
+            "read C:\\T.TXT: read fault");
 }
 
 TEST(ItemReader, OpeningAgainStartsFromTheFirstByte) {

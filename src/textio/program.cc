@@ -8,13 +8,31 @@ namespace doorhop::textio {
 Program::Program(platform::Platform platform)
     : machine(platform), formerBreakChecking(platform.dos.BreakChecking()) {
   machine.dos.SetBreakChecking(false);
+  machine.memory.SetExhaustionHandler(this);
 }
+
+Program::~Program() { machine.memory.SetExhaustionHandler(nullptr); }
 
 void Program::Fail(std::string_view what) {
   if (failures == nullptr) End(ExitStatus::kFailure);
   failures->RaiseFailure(what);
   std::abort();  // RaiseFailure never returns
 }
+
+void Program::Append(std::string& text, std::string_view bytes, std::string_view what,
+                     std::string_view path) {
+  std::size_t size = text.size() + bytes.size();
+  if (size > text.capacity()) {
+    std::size_t capacity = std::max(size, 2 * text.capacity());
+    if (!machine.memory.Grants(capacity)) {
+      Fail("out of memory for " + std::string(what) + std::string(path));
+    }
+    text.reserve(capacity);
+  }
+  text.append(bytes);
+}
+
+void Program::MemoryExhausted() { Fail("out of memory"); }
 
 void Program::Opened(OpenFile* file) { openFiles.push_back(file); }
 

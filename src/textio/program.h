@@ -1,9 +1,10 @@
 // The running program as the text input and output code sees it: the
-// platform it runs on, where failures go, the files it holds open, and how
-// it ends.
+// platform it runs on, where failures go, the texts it builds, the files it
+// holds open, and how it ends.
 #ifndef DOORHOP_TEXTIO_PROGRAM_H_
 #define DOORHOP_TEXTIO_PROGRAM_H_
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,10 +34,12 @@ class FailureSink {
   ~FailureSink() = default;
 };
 
-class Program {
+class Program final : public platform::ExhaustionHandler {
  public:
-  /// Switches break checking off for the run; End sets it back.
+  /// Switches break checking off for the run; End sets it back. While it
+  /// lives, it is the platform's exhaustion handler (platform/memory.h).
   explicit Program(platform::Platform platform);
+  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -50,6 +53,18 @@ class Program {
   /// Hands a failure, named by a short text, to the failure sink. Nothing of
   /// the failing operation runs afterwards.
   [[noreturn]] void Fail(std::string_view what);
+
+  /// Appends `bytes` to `text`. Every text that the program builds from a
+  /// file's bytes or from pieces grows here: when it needs a larger block
+  /// (at least twice its capacity, as the standard library would grow it),
+  /// the platform is asked for that block first, and a refusal fails with
+  /// "out of memory for " + `what` + `path`, `text` left as it was.
+  void Append(std::string& text, std::string_view bytes, std::string_view what,
+              std::string_view path = {});
+
+  /// Memory that ran out under an allocation that did not ask first: fails
+  /// with "out of memory".
+  [[noreturn]] void MemoryExhausted() override;
 
   /// Registers a file as open, or as closed again.
   void Opened(OpenFile* file);

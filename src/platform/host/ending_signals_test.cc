@@ -6,20 +6,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
+
+#include "child_process.h"
 
 namespace doorhop::platform::host {
 namespace {
 
-// Where the child's restore says that it ran: a pipe to the test.
-int logFd = -1;
+using testing::ChildLog;
 
-void Log(const char* text) { (void)!write(logFd, text, std::strlen(text)); }
+void Log(const char* text) { ChildLog(text); }
 
 void LogRestore() {
   sigset_t blocked;
@@ -28,36 +27,15 @@ void LogRestore() {
   Log(stopsHeld ? "restored, stops held\n" : "restored\n");
 }
 
-struct Ending {
-  std::string log;
-  std::string end;
-};
+using Ending = testing::ChildEnding;
 
 Ending RunChild(void (*body)()) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  pid_t child = fork();
-  if (child == 0) {
-    close(pipeFds[0]);
-    logFd = pipeFds[1];
-    EndOnSignals(LogRestore);
-    body();
-    Log("not ended\n");
-    _exit(0);
-  }
-  close(pipeFds[1]);
-  Ending ending;
-  char chunk[256];
-  ssize_t n;
-  while ((n = read(pipeFds[0], chunk, sizeof chunk)) > 0) {
-    ending.log.append(chunk, static_cast<std::size_t>(n));
-  }
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) ending.end = "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) ending.end = "killed by signal " + std::to_string(WTERMSIG(status));
-  return ending;
+  return testing::RunInChild(
+      [body] {
+        EndOnSignals(LogRestore);
+        body();
+      },
+      "not ended\n");
 }
 
 TEST(EndingSignals, SetTheTerminalBackThenEndTheProgram) {

@@ -11,6 +11,7 @@
 #include "platform/host/ending_signals.h"
 #include "platform/host/host_dos.h"
 #include "platform/host/host_keyboard.h"
+#include "platform/host/host_memory.h"
 #include "platform/host/host_terminal.h"
 #include "platform/host/job_control.h"
 
@@ -19,7 +20,8 @@ namespace {
 
 struct HostMachine {
   HostMachine()
-      : terminal(0, 1),
+      : memory(RestoreTerminalFromSignal),
+        terminal(0, 1),
         dos(NewHostDos(HostSettingsFromEnvironment(), [this] { terminal.Restore(); })),
         display(terminal),
         keyboard(terminal, [this] {
@@ -34,6 +36,9 @@ struct HostMachine {
     FollowJobControl(SuspendTerminalFromSignal, ResumeTerminalFromSignal);
   }
 
+  // First: memory that runs out while the rest is made ends the program
+  // with status 1 rather than aborting it.
+  HostMemory memory;
   HostTerminal terminal;
   std::unique_ptr<Dos> dos;
   HostDisplay display;
@@ -66,7 +71,7 @@ Platform HostPlatform() {
     FillClosedStandardDescriptors();
     return new HostMachine();
   }();
-  return Platform{*machine->dos, machine->display, machine->keyboard};
+  return Platform{*machine->dos, machine->display, machine->keyboard, machine->memory};
 }
 
 }  // namespace doorhop::platform::host

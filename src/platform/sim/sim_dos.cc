@@ -1,6 +1,7 @@
 #include "platform/sim/sim_dos.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace doorhop::sim {
@@ -25,6 +26,7 @@ std::string_view OpName(Op op) {
     case Op::kDeviceInfo: return "device info";
     case Op::kRawMode: return "raw mode";
     case Op::kCurrentDirectory: return "current directory";
+    case Op::kMemory: return "memory";
   }
   return "?";
 }
@@ -414,8 +416,29 @@ void SimDos::ReleaseEnds() {
   if (outsideEndPending) EndFromOutside();
 }
 
+bool SimDos::Grants(std::size_t bytes) {
+  Call& call = Log(Op::kMemory, kMemoryName, bytes);
+  if (Inject(Op::kMemory, kMemoryName) != nullptr) {
+    call.refused = true;
+    return false;
+  }
+  call.result = bytes;
+  return true;
+}
+
+void SimDos::ExhaustMemory() {
+  if (exhaustionHandler == nullptr || exhaustionHandled) EndAtOnce();
+  exhaustionHandled = true;
+  exhaustionHandler->MemoryExhausted();
+  std::abort();  // MemoryExhausted never returns
+}
+
 void SimDos::EndFromOutside() {
   endedFromOutside = true;
+  EndAtOnce();
+}
+
+void SimDos::EndAtOnce() {
   exitStatus = 1;
   throw ProgramEnded{1};
 }

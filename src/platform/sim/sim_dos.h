@@ -1,7 +1,7 @@
 // The simulated machine's operating system: drives of in-memory files,
 // standard input and output that a test sets up as the console or as
-// redirected, a log of every call, fault injection, and checks of the rules
-// the program must keep with its files.
+// redirected, the memory it hands out, a log of every call, fault
+// injection, and checks of the rules the program must keep with its files.
 #ifndef DOORHOP_PLATFORM_SIM_SIM_DOS_H_
 #define DOORHOP_PLATFORM_SIM_SIM_DOS_H_
 
@@ -15,6 +15,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_path.h"
+#include "platform/memory.h"
 
 namespace doorhop::sim {
 
@@ -31,17 +32,18 @@ struct ProgramEnded {
 /// The calls that the log records and that faults can aim at.
 enum class Op : std::uint8_t {
   kOpen, kCreate, kClose, kRead, kWrite, kSeek, kDeviceInfo, kRawMode,
-  kCurrentDirectory,
+  kCurrentDirectory, kMemory,
 };
 std::string_view OpName(Op op);
 
 /// One call as the log records it. `path` is the file's key (for instance
 /// "C:\WWIV\WWIV.BAT"), "<stdin>" or "<stdout>" for the standard handles,
-/// or the path as given when an open found no file.
+/// "<memory>" for a request for memory, or the path as given when an open
+/// found no file.
 struct Call {
   Op op;
   std::string path;
-  std::size_t size = 0;    // bytes asked for (read, write)
+  std::size_t size = 0;    // bytes asked for (read, write, memory)
   std::size_t result = 0;  // bytes got or taken
   bool refused = false;
 };
@@ -60,7 +62,9 @@ struct Fault {
   /// other call is refused as its kind is most often refused: open and
   /// create kAccessDenied, close kWriteFault, read kReadFault, seek
   /// kGeneralFailure, device information and raw mode kInvalidHandle, the
-  /// current directory kDriveNotReady.
+  /// current directory kDriveNotReady. A request for memory is refused
+  /// whatever the refusal says; `persistent` makes the memory run out for
+  /// good from the nth request on.
   std::optional<Refusal> refusal;
   std::size_t bytesTaken = 0;
   std::string path;
@@ -68,7 +72,12 @@ struct Fault {
   int fired = 0;  // faults injected so far
 };
 
-class SimDos final : public platform::Dos {
+/// The name that memory requests have in the log.
+inline constexpr std::string_view kMemoryName = "<memory>";
+
+/// Hands out memory as DOS does, as one of its calls: every request is in
+/// the log, and faults aim at it as at any other call (Op::kMemory).
+class SimDos final : public platform::Dos, public platform::Memory {
  public:
   SimDos();
 
@@ -100,6 +109,12 @@ class SimDos final : public platform::Dos {
   /// as they are, as a signal leaves them.
   void EndFromOutsideBefore(std::size_t call) { outsideEndBefore = call; }
   bool EndedFromOutside() const { return endedFromOutside; }
+
+  /// The memory runs out under an allocation that did not ask for it
+  /// first, as a host's allocator can find it: the exhaustion handler runs;
+  /// with none set, or while it runs, the program ends at once with status
+  /// 1, its files left open and as they are.
+  [[noreturn]] void ExhaustMemory();
 
   // What happened.
   std::optional<std::string> FileBytes(std::string_view path) const;
@@ -138,6 +153,12 @@ class SimDos final : public platform::Dos {
   void ReleaseEnds() override;
   [[noreturn]] void Exit(int status) override;
 
+  // platform::Memory
+  bool Grants(std::size_t bytes) override;
+  void SetExhaustionHandler(platform::ExhaustionHandler* handler) override {
+    exhaustionHandler = handler;
+  }
+
   bool breakChecking = true;
 
  private:
@@ -172,6 +193,8 @@ class SimDos final : public platform::Dos {
   Handle Allocate(OpenHandle handle, Op op);
   std::string PathOf(Handle handle) const;
   [[noreturn]] void EndFromOutside();
+  // Ends the program with status 1 as a signal would, files left open.
+  [[noreturn]] void EndAtOnce();
 
   std::set<char> drives;
   std::set<std::string> directories;  // keys of directories below the roots
@@ -197,6 +220,8 @@ class SimDos final : public platform::Dos {
   std::optional<std::size_t> outsideEndBefore;
   bool outsideEndPending = false;
   bool endedFromOutside = false;
+  platform::ExhaustionHandler* exhaustionHandler = nullptr;
+  bool exhaustionHandled = false;
 };
 
 }  // namespace doorhop::sim

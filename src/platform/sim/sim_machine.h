@@ -1,5 +1,6 @@
 // The simulated machine that tests run the program on: its operating
-// system, display and keyboard behind the platform seam.
+// system (which hands out its memory too), display and keyboard behind the
+// platform seam.
 #ifndef DOORHOP_PLATFORM_SIM_SIM_MACHINE_H_
 #define DOORHOP_PLATFORM_SIM_SIM_MACHINE_H_
 
@@ -19,7 +20,7 @@ namespace doorhop::sim {
 struct SimMachine {
   SimMachine(int width = 80, int height = 25) : display(width, height) {}
 
-  platform::Platform platform() { return platform::Platform{dos, display, keyboard}; }
+  platform::Platform platform() { return platform::Platform{dos, display, keyboard, dos}; }
 
   /// Every breach of the rules the program keeps with the machine: those
   /// of the operating system, then those of the display.

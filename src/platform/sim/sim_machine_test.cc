@@ -146,6 +146,44 @@ TEST(SimMachine, AShortWriteTakesWhatTheDiskHasRoomFor) {
   EXPECT_EQ(machine.dos.FileBytes("C:\\OUT.TXT"), "abc");
 }
 
+TEST(SimMachine, MemoryIsRefusedFromTheNthRequestOn) {
+  SimMachine machine;
+  machine.dos.AddFault({.op = Op::kMemory, .nth = 3, .persistent = true});
+  std::vector<bool> granted;
+  for (std::size_t bytes : {30u, 60u, 120u, 8u}) granted.push_back(machine.dos.Grants(bytes));
+  EXPECT_EQ(granted, (std::vector<bool>{true, true, false, false}));
+  std::vector<Call> requests = machine.dos.CallsOf(Op::kMemory);
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[2].size, 120u);
+  EXPECT_TRUE(requests[2].refused);
+  EXPECT_EQ(requests[2].path, kMemoryName);
+}
+
+// The handler runs once: memory that runs out again while it runs, as its
+// failure path allocates, ends the program at once, files left open.
+TEST(SimMachine, MemoryThatRunsOutUnaskedGoesToTheHandlerOnce) {
+  struct Handler final : platform::ExhaustionHandler {
+    explicit Handler(SimDos& dos) : dos(dos) {}
+    [[noreturn]] void MemoryExhausted() override {
+      ++calls;
+      dos.ExhaustMemory();
+    }
+    SimDos& dos;
+    int calls = 0;
+  };
+  SimMachine machine;
+  machine.dos.AddFile("C:\\A.TXT", "a");
+  Handle handle;
+  ASSERT_TRUE(machine.dos.Open("C:\\A.TXT", Access::kRead, &handle).ok());
+  Handler handler(machine.dos);
+  machine.dos.SetExhaustionHandler(&handler);
+  EXPECT_THROW(machine.dos.ExhaustMemory(), ProgramEnded);
+  EXPECT_EQ(handler.calls, 1);
+  EXPECT_EQ(machine.dos.ExitStatus(), 1);
+  EXPECT_EQ(machine.dos.OpenFileCount(), 1);
+  EXPECT_TRUE(machine.Violations().empty());
+}
+
 TEST(SimMachine, TheKeyboardNeverWaitsForever) {
   SimMachine machine;
   machine.keyboard.Press(0x1E61);

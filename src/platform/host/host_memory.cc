@@ -1,0 +1,54 @@
+#include "platform/host/host_memory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <new>
+
+namespace doorhop::platform::host {
+namespace {
+
+// What the new handler needs. A new handler is a plain function that the
+// runtime calls from inside any allocation, so this is static state of the
+// process, as HostMemory is the process's.
+struct Exhaustion {
+  ExhaustionHandler* handler = nullptr;
+  void (*restoreTerminal)() = nullptr;
+  // Set once the handler runs: it may allocate, and memory that runs out
+  // again meanwhile must not start it a second time.
+  bool handling = false;
+};
+Exhaustion exhaustion;
+
+[[noreturn]] void EndAtOnce() {
+  if (exhaustion.restoreTerminal != nullptr) exhaustion.restoreTerminal();
+  _exit(1);
+}
+
+// Called by the runtime's operator new when the allocator has no block for
+// it. Returning would make it try again; this never returns.
+void OnAllocationFailure() {
+  if (exhaustion.handler == nullptr || exhaustion.handling) EndAtOnce();
+  exhaustion.handling = true;
+  exhaustion.handler->MemoryExhausted();
+}
+
+}  // namespace
+
+HostMemory::HostMemory(void (*restoreTerminal)()) {
+  exhaustion.restoreTerminal = restoreTerminal;
+  std::set_new_handler(OnAllocationFailure);
+}
+
+bool HostMemory::Grants(std::size_t bytes) {
+  // Kept in a volatile, so that the compiler cannot drop the allocation
+  // and take its success for granted.
+  void* volatile block = std::malloc(bytes);
+  if (block == nullptr) return false;
+  std::free(block);
+  return true;
+}
+
+void HostMemory::SetExhaustionHandler(ExhaustionHandler* handler) { exhaustion.handler = handler; }
+
+}  // namespace doorhop::platform::host

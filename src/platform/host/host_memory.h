@@ -1,0 +1,29 @@
+// The Linux host's memory: the C++ runtime's allocator, with the program's
+// exhaustion handler behind it as the new handler (std::set_new_handler).
+#ifndef DOORHOP_PLATFORM_HOST_HOST_MEMORY_H_
+#define DOORHOP_PLATFORM_HOST_HOST_MEMORY_H_
+
+#include "platform/memory.h"
+
+namespace doorhop::platform::host {
+
+/// One for the process, made at start-up before anything else
+/// (platform/host/host_platform.h): it installs the process's new handler,
+/// through which an allocation that finds no memory goes to the exhaustion
+/// handler instead of throwing std::bad_alloc and aborting the program.
+/// Ending at once is `restoreTerminal` (async-signal-safe calls only; null
+/// for none), then _exit(1). Under AddressSanitizer the sanitizer's allocator reports an
+/// exhausted memory itself and never reaches the new handler.
+class HostMemory final : public Memory {
+ public:
+  explicit HostMemory(void (*restoreTerminal)());
+
+  /// Asks the allocator for the block and gives it back at once: a grant
+  /// means that an allocation of that size has just succeeded.
+  bool Grants(std::size_t bytes) override;
+  void SetExhaustionHandler(ExhaustionHandler* handler) override;
+};
+
+}  // namespace doorhop::platform::host
+
+#endif  // DOORHOP_PLATFORM_HOST_HOST_MEMORY_H_

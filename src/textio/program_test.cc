@@ -1,0 +1,74 @@
+#include "textio/program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "failure_catcher.h"
+
+namespace doorhop::textio {
+namespace {
+
+using sim::Op;
+using testing::Failed;
+using testing::ProgramOnSim;
+
+std::size_t MemoryRequests(const ProgramOnSim& sim) {
+  return sim.machine.dos.CallsOf(Op::kMemory).size();
+}
+
+// A text that took a block it was not granted could outgrow the memory
+// unseen; one that asked on every append would cost the item reader.
+TEST(ProgramMemory, ATextMovesOnlyIntoBlocksThePlatformGranted) {
+  ProgramOnSim sim;
+  std::string text;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    std::string_view piece = i % 7 == 0 ? "abcdefghijklmnopqrstuvwxyz" : "x";
+    std::size_t capacity = text.capacity();
+    std::size_t requests = MemoryRequests(sim);
+    sim.program->Append(text, piece, "a text");
+    expected += piece;
+    if (text.capacity() == capacity) {
+      ASSERT_EQ(MemoryRequests(sim), requests) << "asked without moving, append " << i;
+    } else {
+      ASSERT_EQ(MemoryRequests(sim), requests + 1) << "moved without asking, append " << i;
+      EXPECT_EQ(sim.machine.dos.CallsOf(Op::kMemory).back().size, text.capacity());
+    }
+  }
+  EXPECT_EQ(text, expected);
+  EXPECT_LE(MemoryRequests(sim), 12u);  // the block at least doubles each time
+}
+
+TEST(ProgramMemory, ARefusedBlockFailsAndLeavesTheTextAsItWas) {
+  ProgramOnSim sim;
+  sim.machine.dos.AddFault({.op = Op::kMemory, .nth = 2, .persistent = true});
+  std::string text;
+  sim.program->Append(text, std::string(20, 'a'), "a text");
+  text.append(text.capacity() - text.size(), 'b');  // full: the next byte needs a block
+  const std::string before = text;
+  try {
+    sim.program->Append(text, "c", "an item of ", "C:\\T.TXT");
+    ADD_FAILURE() << "grew without its memory";
+  } catch (const Failed& failed) {
+    EXPECT_EQ(failed.what, "out of memory for an item of C:\\T.TXT");
+  }
+  EXPECT_EQ(text, before);
+}
+
+TEST(ProgramMemory, MemoryThatRunsOutUnaskedFailsWhileTheProgramLives) {
+  ProgramOnSim sim;
+  try {
+    sim.machine.dos.ExhaustMemory();
+  } catch (const Failed& failed) {
+    EXPECT_EQ(failed.what, "out of memory");
+  }
+  // A program that is gone handles nothing: the machine ends at once.
+  sim::SimMachine machine;
+  { Program gone(machine.platform()); }
+  EXPECT_THROW(machine.dos.ExhaustMemory(), sim::ProgramEnded);
+  EXPECT_EQ(machine.dos.ExitStatus(), 1);
+}
+
+}  // namespace
+}  // namespace doorhop::textio
