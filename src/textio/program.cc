@@ -14,6 +14,7 @@ Program::Program(platform::Platform platform)
 Program::~Program() { machine.memory.SetExhaustionHandler(nullptr); }
 
 void Program::Fail(std::string_view what) {
+  ReleaseEnds();
   if (failures == nullptr) End(ExitStatus::kFailure);
   failures->RaiseFailure(what);
   std::abort();  // RaiseFailure never returns
@@ -34,6 +35,18 @@ void Program::Append(std::string& text, std::string_view bytes, std::string_view
 
 void Program::MemoryExhausted() { Fail("out of memory"); }
 
+void Program::HoldEnds() {
+  if (endsHeld) return;
+  endsHeld = true;
+  machine.dos.HoldEnds();
+}
+
+void Program::ReleaseEnds() {
+  if (!endsHeld) return;
+  endsHeld = false;
+  machine.dos.ReleaseEnds();
+}
+
 void Program::Opened(OpenFile* file) { openFiles.push_back(file); }
 
 void Program::Closed(OpenFile* file) {
@@ -49,6 +62,7 @@ void Program::End(ExitStatus status) {
     openFiles.pop_back();
     file->CloseAtEnd();
   }
+  ReleaseEnds();
   machine.dos.SetBreakChecking(formerBreakChecking);
   machine.dos.Exit(static_cast<int>(status));
   std::abort();  // Exit never returns

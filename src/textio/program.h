@@ -66,6 +66,13 @@ class Program final : public platform::ExhaustionHandler {
   /// with "out of memory".
   [[noreturn]] void MemoryExhausted() override;
 
+  /// Holds back the ends from outside the program (platform/dos.h,
+  /// HoldEnds) while a file changes, and lets them go; calls need not pair
+  /// up. A failure lets them go before its path starts (the path may wait
+  /// for a key), and so does the end of the program.
+  void HoldEnds();
+  void ReleaseEnds();
+
   /// Registers a file as open, or as closed again.
   void Opened(OpenFile* file);
   void Closed(OpenFile* file);
@@ -79,6 +86,7 @@ class Program final : public platform::ExhaustionHandler {
   FailureSink* failures = nullptr;
   std::vector<OpenFile*> openFiles;
   bool formerBreakChecking;
+  bool endsHeld = false;
 };
 
 }  // namespace doorhop::textio

@@ -70,5 +70,18 @@ TEST(ProgramMemory, MemoryThatRunsOutUnaskedFailsWhileTheProgramLives) {
   EXPECT_EQ(machine.dos.ExitStatus(), 1);
 }
 
+// A failure path may wait for a key: a hang-up must be able to end the run
+// then, whatever the failing operation held (memory that runs out while the
+// batch file is written, say).
+TEST(Program, AFailureLetsTheEndsFromOutsideGo) {
+  ProgramOnSim sim;
+  sim.program->HoldEnds();
+  sim.program->HoldEnds();  // holding twice is holding once
+  ASSERT_TRUE(sim.machine.dos.EndsHeld());
+  EXPECT_THROW(sim.machine.dos.ExhaustMemory(), Failed);
+  EXPECT_FALSE(sim.machine.dos.EndsHeld());
+  EXPECT_TRUE(sim.machine.Violations().empty());
+}
+
 }  // namespace
 }  // namespace doorhop::textio

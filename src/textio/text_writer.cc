@@ -12,25 +12,25 @@ void TextWriter::Open(std::string_view name, OnFailedWrite whenAWriteFails) {
   platform::Status status = dos.Open(path, platform::Access::kWrite, &handle);
   if (!status.ok() && status.refusal() == platform::Refusal::kFileNotFound) {
     // Create with normal attributes, then open again for writing only.
-    BeginChange();
+    program.HoldEnds();
     platform::Handle created;
     status = dos.Create(path, &created);
-    if (!status.ok()) Fail(status.message());
+    if (!status.ok()) program.Fail(status.message());
     status = dos.Close(created);
-    if (!status.ok()) Fail(status.message());
+    if (!status.ok()) program.Fail(status.message());
     status = dos.Open(path, platform::Access::kWrite, &handle);
   }
-  if (!status.ok()) Fail(status.message());
+  if (!status.ok()) program.Fail(status.message());
   isOpen = true;
   program.Opened(this);
 
   platform::DeviceInfo info;
   status = dos.GetDeviceInfo(handle, &info);
-  if (!status.ok()) Fail(status.message());
+  if (!status.ok()) program.Fail(status.message());
   isDevice = info.isDevice;
   if (isDevice) {
     status = dos.SetRawMode(handle);
-    if (!status.ok()) Fail(status.message());
+    if (!status.ok()) program.Fail(status.message());
   }
   capacity = isDevice ? 1 : kBlockSize;
   truncatePending = !isDevice;
@@ -54,33 +54,17 @@ void TextWriter::Close() {
   isOpen = false;
   program.Closed(this);
   platform::Status status = program.dos().Close(handle);
-  if (!status.ok()) Fail(status.message());
-  EndChange();
+  if (!status.ok()) program.Fail(status.message());
+  program.ReleaseEnds();
 }
 
-void TextWriter::BeginChange() {
-  if (changing) return;
-  changing = true;
-  program.dos().HoldEnds();
-}
-
-void TextWriter::EndChange() {
-  if (!changing) return;
-  changing = false;
-  program.dos().ReleaseEnds();
-}
-
-void TextWriter::Fail(std::string_view what) {
-  EndChange();
-  program.Fail(what);
-}
 
 void TextWriter::Flush(During during) {
   platform::Dos& dos = program.dos();
   std::size_t taken = 0;
   if (truncatePending) {
     truncatePending = false;
-    BeginChange();
+    program.HoldEnds();
     platform::Status status = dos.Write(handle, {}, &taken);
     if (!status.ok()) FailWrite(during, status.message());
   }
@@ -100,8 +84,8 @@ void TextWriter::Flush(During during) {
 // From the first change to the file (its creation, or the cut to length 0)
 // until it is closed, the ends that come from outside the program wait
 // (platform/dos.h, HoldEnds), so that a hang-up in between never leaves half
-// a batch file. Every failure lets them go before it is raised: a failure
-// path may wait for a key.
+// a batch file. Every failure lets them go (Program::Fail): a failure path
+// may wait for a key.
 //
 // A file whose writing failed is cut back to length 0 when its opener asked
 // for it; it is never removed. A short write, and any failure while
@@ -123,7 +107,7 @@ void TextWriter::FailWrite(During during, std::string what) {
     platform::Status status = dos.Close(handle);
     if (!status.ok()) what += "; closing it failed too: " + status.message();
   }
-  Fail(what);
+  program.Fail(what);
 }
 
 }  // namespace doorhop::textio

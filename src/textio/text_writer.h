@@ -60,10 +60,6 @@ class TextWriter final : public OpenFile {
   }
   void Flush(During during);
   [[noreturn]] void FailWrite(During during, std::string what);
-  // Hold the ends from outside while the file changes, and let them go.
-  void BeginChange();
-  void EndChange();
-  [[noreturn]] void Fail(std::string_view what);
 
   Program& program;
   platform::Handle handle = -1;
@@ -75,7 +71,6 @@ class TextWriter final : public OpenFile {
   bool truncatePending = false;
   bool isDevice = false;
   OnFailedWrite onFailedWrite = OnFailedWrite::kKeep;
-  bool changing = false;  // the ends from outside are held
 };
 
 }  // namespace doorhop::textio

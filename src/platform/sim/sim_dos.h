@@ -109,6 +109,7 @@ class SimDos final : public platform::Dos, public platform::Memory {
   /// as they are, as a signal leaves them.
   void EndFromOutsideBefore(std::size_t call) { outsideEndBefore = call; }
   bool EndedFromOutside() const { return endedFromOutside; }
+  bool EndsHeld() const { return endsHeld; }
 
   /// The memory runs out under an allocation that did not ask for it
   /// first, as a host's allocator can find it: the exhaustion handler runs;
