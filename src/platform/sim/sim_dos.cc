@@ -48,11 +48,32 @@ std::string SimDos::KeyOf(const DosPath& path, std::size_t count) {
   return key;
 }
 
+// A path a test sets the machine up with, as the machine keys it: both
+// separators as backslashes. Its components must be DOS names, as every
+// name a real DOS (or the host, by its aliases) hands out is: a test that
+// sets up another stands for no machine.
+std::string SimDos::SetUpPath(std::string_view path, std::size_t skip) {
+  std::string key(path);
+  std::replace(key.begin(), key.end(), '/', '\\');
+  std::string_view rest = std::string_view(key).substr(std::min(skip, key.size()));
+  while (!rest.empty()) {
+    std::size_t end = rest.find('\\');
+    std::string_view component = rest.substr(0, end);
+    if (!platform::IsDosName(component)) {
+      violations.push_back("set up with " + std::string(path) + ", whose " +
+                           std::string(component) + " is no DOS name");
+    }
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return key;
+}
+
 void SimDos::AddDirectory(std::string_view path) {
+  std::string key = SetUpPath(path, 3);
   DosPath parsed;
-  parsed.drive = platform::UpperDosName(path.substr(0, 1))[0];
+  parsed.drive = platform::UpperDosName(key.substr(0, 1))[0];
   AddDrive(parsed.drive);
-  std::string_view rest = path.substr(std::min<std::size_t>(3, path.size()));
+  std::string_view rest = std::string_view(key).substr(std::min<std::size_t>(3, key.size()));
   while (!rest.empty()) {
     std::size_t end = rest.find('\\');
     parsed.components.emplace_back(rest.substr(0, end));
@@ -62,14 +83,15 @@ void SimDos::AddDirectory(std::string_view path) {
 }
 
 void SimDos::AddFile(std::string_view path, std::string_view bytes, bool readOnly) {
-  std::size_t cut = path.rfind('\\');
-  AddDirectory(path.substr(0, cut));
-  files[platform::UpperDosName(path)] = SimFile{std::string(bytes), readOnly};
+  std::string key = SetUpPath(path, 3);
+  std::size_t cut = key.rfind('\\');
+  AddDirectory(std::string_view(key).substr(0, cut));
+  files[platform::UpperDosName(key)] = SimFile{std::string(bytes), readOnly};
 }
 
 void SimDos::SetCurrentDirectory(char drive, std::string_view directory) {
   AddDrive(drive);
-  currentDirectories[drive] = std::string(directory);
+  currentDirectories[drive] = SetUpPath(directory, 0);
 }
 
 void SimDos::SetStandardInputRedirected(std::string_view bytes) {

@@ -125,7 +125,8 @@ class SimDos final : public platform::Dos, public platform::Memory {
   int ConsoleBells() const { return consoleBells; }
   const std::vector<Call>& Calls() const { return calls; }
   std::vector<Call> CallsOf(Op op) const;
-  /// Every breach of the rules the program keeps with its files: a second
+  /// Every breach of the rules the program keeps with its files (and a
+  /// set-up path whose components are no DOS names): a second
   /// file opened while one is open, a call on a handle that is not open, a
   /// read after a read of the same handle found the end or was refused,
   /// files still open at the end; and of the rules for holding the ends
@@ -180,6 +181,7 @@ class SimDos final : public platform::Dos, public platform::Memory {
   };
 
   static std::string KeyOf(const platform::DosPath& path, std::size_t count);
+  std::string SetUpPath(std::string_view path, std::size_t skip);
   Status OpenOrCreate(Op op, std::string_view path, platform::Access access, Handle* handle);
   Status Locate(std::string_view path, std::string_view context,
                 platform::DosPath* parsed, std::string* key);
