@@ -96,20 +96,23 @@ void Console::Clear() {
   MoveDisplayCursor();
 }
 
-std::uint8_t Console::WaitKey() {
+std::optional<std::uint8_t> Console::WaitKey() {
   if (isInputRedirected) {
     std::uint8_t byte = 0;
     std::size_t got = 0;
     platform::Status status =
         program.dos().Read(platform::kStandardInput, std::span(&byte, 1), &got);
-    if (!status.ok() || got == 0) program.End(ExitStatus::kFailure);
+    if (!status.ok() || got == 0) return std::nullopt;
     return byte;
   }
   platform::Keyboard& keyboard = program.keyboard();
   bool enhanced = keyboard.IsEnhanced();
   for (;;) {
-    if (!keyboard.KeyWaiting()) continue;
-    if (std::optional<std::uint8_t> byte = KeyByte(keyboard.ReadKey(), enhanced)) return *byte;
+    if (keyboard.KeyWaiting()) {
+      if (std::optional<std::uint8_t> byte = KeyByte(keyboard.ReadKey(), enhanced)) return byte;
+    } else if (keyboard.InputEnded()) {
+      return std::nullopt;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #define DOORHOP_TEXTIO_CONSOLE_H_
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -48,9 +49,11 @@ class Console {
   void Clear();
 
   /// Waits for one key and returns its byte, without showing it. With
-  /// standard input redirected, reads one byte; when the input is used up,
-  /// ends the program at once (status kFailure), closing open files.
-  std::uint8_t WaitKey();
+  /// standard input redirected, reads one byte. None when no key will come:
+  /// redirected input used up (or failing to be read), or a keyboard whose
+  /// input has ended (a terminal that hung up); how the program goes on
+  /// then is the caller's decision.
+  std::optional<std::uint8_t> WaitKey();
 
  private:
   int CurrentColumn() const { return isOutputRedirected ? redirectColumn : cursorColumn; }

@@ -33,15 +33,18 @@ void HostKeyboard::DecodeTyped(bool complete) {
 
 bool HostKeyboard::KeyWaiting() {
   if (!keys.empty()) return true;
+  if (inputEnded) return false;
   terminal.EnterRaw();
   DecodeTyped(false);
   if (!keys.empty()) return true;
-  if (!terminal.ReadInput(kPollMs)) hungUp();
+  inputEnded = !terminal.ReadInput(kPollMs);
+  if (inputEnded) return false;
   DecodeTyped(false);
   if (keys.empty() && !terminal.input().empty()) {
     // Part of a sequence: give the rest a moment, then take what is there;
     // but the rest of a late cursor answer comes when it comes.
-    if (!terminal.ReadInput(kEscapeWaitMs)) hungUp();
+    inputEnded = !terminal.ReadInput(kEscapeWaitMs);
+    if (inputEnded) return false;
     DecodeTyped(!terminal.CursorAnswerOutstanding() || !BeginsCursorReport(terminal.input()));
   }
   return !keys.empty();

@@ -6,7 +6,6 @@
 #define DOORHOP_PLATFORM_HOST_HOST_KEYBOARD_H_
 
 #include <deque>
-#include <functional>
 
 #include "platform/host/host_terminal.h"
 #include "platform/keyboard.h"
@@ -15,21 +14,20 @@ namespace doorhop::platform::host {
 
 class HostKeyboard final : public Keyboard {
  public:
-  /// `hungUp` is called when the terminal has gone away while the program
-  /// waits for a key; it does not return.
-  HostKeyboard(HostTerminal& terminal, std::function<void()> hungUp)
-      : terminal(terminal), hungUp(std::move(hungUp)) {}
+  explicit HostKeyboard(HostTerminal& terminal) : terminal(terminal) {}
 
   bool IsEnhanced() override { return true; }
   /// Waits up to a tenth of a second for a key.
   bool KeyWaiting() override;
   KeyWord ReadKey() override;
+  /// The terminal has hung up, or there is none to take keys from.
+  bool InputEnded() override { return inputEnded && keys.empty(); }
 
  private:
   void DecodeTyped(bool complete);
 
   HostTerminal& terminal;
-  std::function<void()> hungUp;
+  bool inputEnded = false;
   std::deque<KeyWord> keys;
 };
 

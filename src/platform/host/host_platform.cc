@@ -22,10 +22,7 @@ struct HostMachine {
       : terminal(0, 1),
         dos(NewHostDos(HostSettingsFromEnvironment(), [this] { terminal.Restore(); })),
         display(terminal),
-        keyboard(terminal, [this] {
-          terminal.Restore();
-          _exit(1);
-        }) {
+        keyboard(terminal) {
     // A write past a file-size limit, or to a closed pipe, comes back as a
     // short or failed write instead of ending the program.
     signal(SIGXFSZ, SIG_IGN);

@@ -30,8 +30,13 @@ struct Pty {
     EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
   }
   ~Pty() {
-    close(master);
+    if (master >= 0) close(master);
     close(slave);
+  }
+  // The caller's side goes away, as a modem or a telnet link that drops.
+  void HangUp() {
+    close(master);
+    master = -1;
   }
   // What the program sent to the terminal so far.
   std::string Sent() {
@@ -204,8 +209,7 @@ TEST(HostTerminal, AStopSetsTheTerminalBackAndAContinueSetsItAgain) {
 TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {
   Pty pty;
   HostTerminal terminal(pty.slave, pty.slave);
-  bool hungUp = false;
-  HostKeyboard keyboard(terminal, [&] { hungUp = true; });
+  HostKeyboard keyboard(terminal);
   EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_FALSE(pty.Echoes());  // raw while the wait goes on
   pty.Type("\x1bOP");
@@ -219,7 +223,22 @@ TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {
   for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
   ASSERT_TRUE(waiting);
   EXPECT_EQ(keyboard.ReadKey() & 0xFF, 0x1B);
-  EXPECT_FALSE(hungUp);
+  EXPECT_FALSE(keyboard.InputEnded());
+}
+
+// The wait for a key learns that the terminal has gone, and the program
+// ends through its own end rather than from inside the keyboard.
+TEST(HostKeyboard, ATerminalThatHangsUpEndsTheInput) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave);
+  HostKeyboard keyboard(terminal);
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_FALSE(keyboard.InputEnded());
+  pty.HangUp();
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_TRUE(keyboard.InputEnded());
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_TRUE(keyboard.InputEnded());
 }
 
 }  // namespace
