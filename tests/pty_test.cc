@@ -59,6 +59,54 @@ TEST_F(PtyTest, AHugeTerminalGetsATextScreenOfAtMost132By60) {
   EXPECT_EQ(EndOf(*status), "exit status 1");
 }
 
+// The wait takes one key and leaves the keys typed after it in the terminal
+// for the program that reads it next (WWIV), as DOS's keyboard buffer does.
+// The keys come with the answer to the cursor query, before the wait.
+TEST_F(PtyTest, TheWaitTakesOneKeyAndLeavesTheRestInTheTerminal) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string left;
+  } cases[] = {
+      {"two letters", "ab", "b"},
+      {"a function key and a letter", "\x1bOPz", "z"},
+      {"a key the wait ignores, a letter and another", "\x1b[1;3Aq!", "!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options());
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    program.Type("\x1b[25;1R" + c.typed);
+    std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "still waiting for a key";
+    EXPECT_EQ(EndOf(*status), "exit status 1");
+    EXPECT_EQ(program.InputLeft(), c.left);
+  }
+}
+
+// Keys typed while the program runs are never shown, as on DOS: from its
+// first use of the terminal to its end, the terminal neither echoes nor
+// edits lines, but keeps its signal keys and flow control. The caller's
+// terminal holds the screen (Ctrl-S) from the answer to the cursor query
+// on, so that the program is held at its first output while keys come.
+TEST_F(PtyTest, KeysTypedWhileTheProgramRunsAreNeverShown) {
+  PtyProgram program(Options());
+  ASSERT_TRUE(program.WaitFor(kCursorQuery));
+  program.Type("\x1b[25;1R\x13");
+  ASSERT_TRUE(program.WaitForInputRead()) << "the answer was not read";
+  // A program that set the terminal's own mode again after the answer has
+  // done so by now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(QuietInputModes(program.Modes(), program.ModesAtStart()));
+  program.Type("~`");
+  program.Type("\x11");  // Ctrl-Q: the screen goes on
+  std::optional<int> status = program.WaitForEnd();
+  ASSERT_TRUE(status.has_value()) << "still waiting for a key";
+  EXPECT_EQ(EndOf(*status), "exit status 1");
+  EXPECT_EQ(program.shown().find('~'), std::string::npos) << "a typed key was shown";
+  EXPECT_EQ(program.InputLeft(), "`");
+}
+
 // A caller's terminal that has stopped the screen (Ctrl-S) holds the
 // program's output; a termination must still end the program rather than
 // hold its handler in the same wait.
