@@ -107,6 +107,46 @@ TEST_F(PtyTest, KeysTypedWhileTheProgramRunsAreNeverShown) {
   EXPECT_EQ(program.InputLeft(), "`");
 }
 
+// The terminal's character set follows the locale: UTF-8 glyphs for a
+// UTF-8 locale; otherwise the code page 437 bytes themselves, as a BBS
+// caller's ANSI terminal takes them, with a stand-in for its control bytes,
+// so that a caller's name can never send it a sequence. Keys come in the
+// same character set.
+TEST_F(PtyTest, ScreenAndKeysFollowTheCharacterSetOfTheLocale) {
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "C:\\NOWWIV", "N", "Y"}));
+  dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN \x82\xb0\xdb \x1b[31mRED"));
+  const std::string kUtf8Name = "ANN \u00e9\u2591\u2588 \u2190[31mRED";
+  const std::string kCp437Name = "ANN \x82\xb0\xdb \xfe[31mRED";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> locale;
+    std::string shown;
+    std::string left;  // of the keys 82h C3h A9h: what the wait did not take
+  } cases[] = {
+      {"a UTF-8 locale", {{"LANG", "C.UTF-8"}}, kUtf8Name, ""},
+      {"LC_CTYPE before LANG", {{"LC_CTYPE", "en_US.utf8"}, {"LANG", "C"}}, kUtf8Name, ""},
+      {"no locale", {}, kCp437Name, "\xc3\xa9"},
+      {"LC_ALL before LANG", {{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, kCp437Name, "\xc3\xa9"},
+      {"Latin-1", {{"LANG", "en_US.ISO-8859-1"}}, kCp437Name, "\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options(c.locale));
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    program.Type("\x1b[25;1R");
+    ASSERT_TRUE(program.WaitFor("Press any key"));
+    EXPECT_NE(program.shown().find(c.shown), std::string::npos) << program.shown();
+    EXPECT_EQ(program.shown().find("\x1b[31m"), std::string::npos) << "the name sent a sequence";
+    // In UTF-8 a stray continuation byte, then e acute; in code page 437,
+    // e acute, then two more characters.
+    program.Type("\x82\xc3\xa9");
+    std::optional<int> status = program.WaitForEnd();
+    ASSERT_TRUE(status.has_value()) << "still waiting for a key";
+    EXPECT_EQ(EndOf(*status), "exit status 1");
+    EXPECT_EQ(program.InputLeft(), c.left);
+  }
+}
+
 // A caller's terminal that has stopped the screen (Ctrl-S) holds the
 // program's output; a termination must still end the program rather than
 // hold its handler in the same wait.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/host/character_set.h"
 #include "platform/host/host_display.h"
 #include "platform/host/ending_signals.h"
 #include "platform/host/host_dos.h"
@@ -19,7 +20,7 @@ namespace {
 
 struct HostMachine {
   HostMachine()
-      : terminal(0, 1),
+      : terminal(0, 1, CharacterSetOfEnvironment()),
         dos(NewHostDos(HostSettingsFromEnvironment(), [this] { terminal.Restore(); })),
         display(terminal),
         keyboard(terminal) {

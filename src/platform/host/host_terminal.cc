@@ -151,8 +151,8 @@ void Save(int outFd, int inFd) {
 
 }  // namespace
 
-HostTerminal::HostTerminal(int standardInputFd, int standardOutputFd)
-    : inputFd(standardInputFd), outputFd(standardOutputFd) {}
+HostTerminal::HostTerminal(int standardInputFd, int standardOutputFd, CharacterSet characters)
+    : inputFd(standardInputFd), outputFd(standardOutputFd), characters(characters) {}
 
 bool HostTerminal::Open() {
   if (opened) return terminalOut >= 0;

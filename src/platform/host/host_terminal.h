@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/host/character_set.h"
 
 namespace doorhop::platform::host {
 
@@ -29,12 +30,15 @@ inline constexpr int kLateCursorAnswerMs = 1000;
 class HostTerminal {
  public:
   /// The terminal is standard output when that is one, else the process's
-  /// controlling terminal, else there is none.
-  HostTerminal(int standardInputFd, int standardOutputFd);
+  /// controlling terminal, else there is none. It shows and sends
+  /// `characters`.
+  HostTerminal(int standardInputFd, int standardOutputFd, CharacterSet characters);
   HostTerminal(const HostTerminal&) = delete;
   HostTerminal& operator=(const HostTerminal&) = delete;
 
   bool Available();
+
+  CharacterSet characterSet() const { return characters; }
 
   /// The window's columns and rows; 80 x 25 when there is no terminal to ask.
   void Size(int* columns, int* rows);
@@ -91,6 +95,7 @@ class HostTerminal {
 
   int inputFd;
   int outputFd;
+  CharacterSet characters;
   int ownFd = -1;
   int terminalOut = -1;  // where screen output goes
   int terminalIn = -1;   // where keys and answers come from

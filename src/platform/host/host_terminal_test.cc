@@ -77,7 +77,7 @@ struct Pty {
 
 TEST(HostTerminal, TakesItsSizeFromTheTerminal) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   int columns = 0, rows = 0;
   terminal.Size(&columns, &rows);
   EXPECT_EQ(columns, 100);
@@ -87,7 +87,7 @@ TEST(HostTerminal, TakesItsSizeFromTheTerminal) {
 TEST(HostTerminal, CursorQueryGivesUpOnATerminalThatDoesNotAnswer) {
   Pty pty;
   pty.Type("ab");  // typed before the question
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(terminal.QueryCursor(100).has_value());
   auto waited = std::chrono::steady_clock::now() - start;
@@ -108,7 +108,7 @@ TEST(HostTerminal, CursorQueryGivesUpOnATerminalThatDoesNotAnswer) {
 // typed; those after it are never read and stay in the terminal.
 TEST(HostTerminal, CursorQueryReadsTheAnswerAndNothingAfterIt) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   std::thread answer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     pty.Type("x\x1b[12;34Ryz");
@@ -127,7 +127,7 @@ TEST(HostTerminal, CursorQueryReadsTheAnswerAndNothingAfterIt) {
 TEST(HostTerminal, QuietFromItsFirstUseUntilItIsSetBack) {
   Pty pty;
   struct termios found = pty.Modes();
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   ASSERT_TRUE(terminal.Available());
   auto expectQuiet = [&](const char* when) {
     SCOPED_TRACE(when);
@@ -172,7 +172,7 @@ TEST(HostTerminal, CursorQueryTakesOnlyAWellFormedAnswer) {
     SCOPED_TRACE(c.name);
     Pty pty;
     pty.Type(c.sent);
-    HostTerminal terminal(pty.slave, pty.slave);
+    HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
     EXPECT_EQ(terminal.QueryCursor(100), c.at);
     EXPECT_EQ(terminal.input(), c.at ? "" : c.sent);  // what is no answer was typed
   }
@@ -180,7 +180,7 @@ TEST(HostTerminal, CursorQueryTakesOnlyAWellFormedAnswer) {
 
 TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   HostDisplay display(terminal);
   EXPECT_EQ(display.Width(), 100);
   const std::uint8_t text[] = {'A', 0x1B, 0x07, 0x82, 0xDB};
@@ -194,6 +194,19 @@ TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
   EXPECT_NE(sent.find("\x1b[1;29r"), std::string::npos);  // the bottom row stays out
   terminal.Restore();
   EXPECT_EQ(pty.Sent(), "\x1b[r\x1b[5;6H\x1b[0m");
+}
+
+// A BBS caller's terminal of code page 437 gets the bytes themselves, with
+// its control bytes shown as a stand-in.
+TEST(HostDisplay, DrawsCodePage437BytesOnATerminalOfCodePage437) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kCp437);
+  HostDisplay display(terminal);
+  const std::uint8_t text[] = {'A', 0x1B, 0x07, 0x82, 0xDB, 0x00, 0x7F, 0xFF};
+  display.WriteCells({2, 3}, text, 0x07);
+  display.SetCursor({4, 5});
+  std::string sent = pty.Sent();
+  EXPECT_NE(sent.find("\x1b[3;4H\x1b[0;37;40mA\xfe\xfe\x82\xdb \xfe\xff"), std::string::npos);
 }
 
 // A caller sets the size of the terminal; a DOS screen has at most 132 x 60
@@ -215,7 +228,7 @@ TEST(HostDisplay, KeepsToTheSizesOfATextScreen) {
     SCOPED_TRACE(c.name);
     Pty pty(c.columns, c.rows);
     pty.Type("\x1b[65535;65535R");  // the terminal's cursor at its far corner
-    HostTerminal terminal(pty.slave, pty.slave);
+    HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
     HostDisplay display(terminal);
     EXPECT_EQ(display.Width(), c.width);
     EXPECT_EQ(display.Height(), c.height);
@@ -235,7 +248,7 @@ TEST(HostDisplay, KeepsToTheSizesOfATextScreen) {
 TEST(HostTerminal, AStopSetsTheTerminalBackAndAContinueSetsItAgain) {
   Pty pty;
   pty.Type("\x1b[30;1R");
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   HostDisplay display(terminal);
   display.Cursor();
   display.ScrollUp(0, 28, 0x07);
@@ -258,7 +271,7 @@ TEST(HostTerminal, AStopSetsTheTerminalBackAndAContinueSetsItAgain) {
 
 TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   HostKeyboard keyboard(terminal);
   EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_EQ(pty.Modes().c_lflag & ISIG, 0u);  // raw while the wait goes on
@@ -293,7 +306,7 @@ TEST(HostKeyboard, TakesOneKeyAndLeavesTheRestInTheTerminal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Pty pty;
-    HostTerminal terminal(pty.slave, pty.slave);
+    HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
     HostKeyboard keyboard(terminal);
     ASSERT_TRUE(terminal.Available());  // quiet before the keys come: no echo
     pty.Type(c.typed);
@@ -310,7 +323,7 @@ TEST(HostKeyboard, TakesOneKeyAndLeavesTheRestInTheTerminal) {
 // ends through its own end rather than from inside the keyboard.
 TEST(HostKeyboard, ATerminalThatHangsUpEndsTheInput) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   HostKeyboard keyboard(terminal);
   EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_FALSE(keyboard.InputEnded());

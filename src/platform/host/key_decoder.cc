@@ -294,9 +294,12 @@ std::size_t CursorReportLength(std::span<const std::uint8_t> bytes, bool awaited
 }  // namespace
 
 DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
-                     bool awaitingCursorReport) {
+                     CharacterSet characters, bool awaitingCursorReport) {
   std::uint8_t first = bytes[0];
-  if (first >= 0x80) return DecodeUtf8(bytes, complete);
+  if (first >= 0x80) {
+    if (characters == CharacterSet::kUtf8) return DecodeUtf8(bytes, complete);
+    return {1, MakeKeyWord(0x00, first)};
+  }
   if (first != kEsc) return {1, CharacterKey(first)};
   if (bytes.size() == 1) {
     if (!complete) return {0, std::nullopt};
