@@ -23,6 +23,14 @@ class PtyTest : public ::testing::Test {
   PtyOptions Options(std::map<std::string, std::string> environment = {}) {
     return PtyOptions{dir.path(), std::move(environment)};
   }
+  // Waits for a run that ends through a failure path to end, with status 1;
+  // what it left in the terminal's input for the next program.
+  static std::string InputLeftByFailedRun(PtyProgram& program) {
+    std::optional<int> status = program.WaitForEnd();
+    if (!status) return "<still waiting for a key>";
+    EXPECT_EQ(EndOf(*status), "exit status 1");
+    return program.InputLeft();
+  }
   ScratchDir dir;
 };
 
@@ -77,10 +85,7 @@ TEST_F(PtyTest, TheWaitTakesOneKeyAndLeavesTheRestInTheTerminal) {
     PtyProgram program(Options());
     ASSERT_TRUE(program.WaitFor(kCursorQuery));
     program.Type("\x1b[25;1R" + c.typed);
-    std::optional<int> status = program.WaitForEnd();
-    ASSERT_TRUE(status.has_value()) << "still waiting for a key";
-    EXPECT_EQ(EndOf(*status), "exit status 1");
-    EXPECT_EQ(program.InputLeft(), c.left);
+    EXPECT_EQ(InputLeftByFailedRun(program), c.left);
   }
 }
 
@@ -100,11 +105,8 @@ TEST_F(PtyTest, KeysTypedWhileTheProgramRunsAreNeverShown) {
   EXPECT_TRUE(QuietInputModes(program.Modes(), program.ModesAtStart()));
   program.Type("~`");
   program.Type("\x11");  // Ctrl-Q: the screen goes on
-  std::optional<int> status = program.WaitForEnd();
-  ASSERT_TRUE(status.has_value()) << "still waiting for a key";
-  EXPECT_EQ(EndOf(*status), "exit status 1");
+  EXPECT_EQ(InputLeftByFailedRun(program), "`");
   EXPECT_EQ(program.shown().find('~'), std::string::npos) << "a typed key was shown";
-  EXPECT_EQ(program.InputLeft(), "`");
 }
 
 // The terminal's character set follows the locale: UTF-8 glyphs for a
@@ -140,10 +142,7 @@ TEST_F(PtyTest, ScreenAndKeysFollowTheCharacterSetOfTheLocale) {
     // In UTF-8 a stray continuation byte, then e acute; in code page 437,
     // e acute, then two more characters.
     program.Type("\x82\xc3\xa9");
-    std::optional<int> status = program.WaitForEnd();
-    ASSERT_TRUE(status.has_value()) << "still waiting for a key";
-    EXPECT_EQ(EndOf(*status), "exit status 1");
-    EXPECT_EQ(program.InputLeft(), c.left);
+    EXPECT_EQ(InputLeftByFailedRun(program), c.left);
   }
 }
 

@@ -333,41 +333,24 @@ TEST(ConsoleWaitKey, RedirectedInputGivesOneByteThenNoMoreInput) {
   }
 }
 
-TEST(ConsoleWaitKey, KeyboardKeysGiveTheirBytes) {
-  struct Case {
-    const char* name;
-    std::vector<platform::KeyWord> keys;
-    std::string expected;
-  } cases[] = {
-      {"a letter", {0x1E61}, "a"},
-      {"F1", {0x3B00}, std::string(1, '\0')},
-      {"an arrow of the extra block", {0x48E0}, std::string(1, '\0')},
-      {"Ctrl-C", {0x2E03}, "\x03"},
-      {"an ignored key, then a letter", {0x4C00, 0x2100 | 'f'}, "f"},
-      {"nothing at all", {}, "waited forever"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WaitOnSim sim;
-    sim.machine.dos.SetStandardInputConsole();
-    sim.console = std::make_unique<Console>(*sim.program);
-    for (platform::KeyWord key : c.keys) sim.machine.keyboard.Press(key);
-    EXPECT_EQ(sim.Wait(), c.expected);
-    EXPECT_TRUE(sim.machine.keyboard.Empty());
-  }
-}
-
 // A keyboard whose input ends (on the host: a terminal that hung up) gives
 // the keys pressed before the end, then no more input, at once.
-TEST(ConsoleWaitKey, KeyboardInputThatEndsGivesNoMoreInput) {
+TEST(ConsoleWaitKey, KeyboardKeysGiveTheirBytesThenNoMoreInputAfterAnEnd) {
   struct Case {
     const char* name;
     std::vector<platform::KeyWord> keys;
+    bool inputEnds;
     std::vector<std::string> waits;
   } cases[] = {
-      {"no key before the end", {}, {"no more input"}},
-      {"a key before the end", {0x1E61}, {"a", "no more input"}},
-      {"only an ignored key before the end", {0x4C00}, {"no more input"}},
+      {"a letter", {0x1E61}, false, {"a"}},
+      {"F1", {0x3B00}, false, {std::string(1, '\0')}},
+      {"an arrow of the extra block", {0x48E0}, false, {std::string(1, '\0')}},
+      {"Ctrl-C", {0x2E03}, false, {"\x03"}},
+      {"an ignored key, then a letter", {0x4C00, 0x2100 | 'f'}, false, {"f"}},
+      {"nothing at all", {}, false, {"waited forever"}},
+      {"no key before the end", {}, true, {"no more input"}},
+      {"a key before the end", {0x1E61}, true, {"a", "no more input"}},
+      {"only an ignored key before the end", {0x4C00}, true, {"no more input"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -375,8 +358,9 @@ TEST(ConsoleWaitKey, KeyboardInputThatEndsGivesNoMoreInput) {
     sim.machine.dos.SetStandardInputConsole();
     sim.console = std::make_unique<Console>(*sim.program);
     for (platform::KeyWord key : c.keys) sim.machine.keyboard.Press(key);
-    sim.machine.keyboard.EndInput();
+    if (c.inputEnds) sim.machine.keyboard.EndInput();
     for (const std::string& expected : c.waits) EXPECT_EQ(sim.Wait(), expected);
+    EXPECT_TRUE(sim.machine.keyboard.Empty());
     EXPECT_FALSE(sim.machine.dos.ExitStatus().has_value());
   }
 }
