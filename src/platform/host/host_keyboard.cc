@@ -35,24 +35,25 @@ bool HostKeyboard::TakeFirstKey(bool complete) {
 
 bool HostKeyboard::KeyWaiting() {
   if (key) return true;
-  if (inputEnded) return false;
-  terminal.EnterRaw();
   std::string& typed = terminal.input();
+  if (inputEnded && typed.empty()) return false;
+  terminal.EnterRaw();
   if (typed.empty()) {
     inputEnded = !terminal.ReadInputByte(kPollMs);
     if (typed.empty()) return false;
   }
   // One byte at a time, only while the bytes so far begin a key and do not
-  // end it yet.
-  while (!TakeFirstKey(/*complete=*/false)) {
+  // end it yet; after the end, what is there is all there is.
+  while (!TakeFirstKey(/*complete=*/inputEnded)) {
     std::size_t held = typed.size();
     if (held < kLongestKeySequence) {
       inputEnded = !terminal.ReadInputByte(kEscapeWaitMs);
-      if (inputEnded) return false;
       if (typed.size() > held) continue;
       // Nothing more came: the key is what is there. But the rest of a late
       // cursor answer comes when it comes.
-      if (terminal.CursorAnswerOutstanding() && BeginsCursorReport(typed)) return false;
+      if (!inputEnded && terminal.CursorAnswerOutstanding() && BeginsCursorReport(typed)) {
+        return false;
+      }
     }
     TakeFirstKey(/*complete=*/true);
     break;

@@ -24,8 +24,9 @@ class HostKeyboard final : public Keyboard {
   /// rest of its bytes as they come, and nothing after them.
   bool KeyWaiting() override;
   KeyWord ReadKey() override;
-  /// The terminal has hung up, or there is none to take keys from.
-  bool InputEnded() override { return inputEnded && !key; }
+  /// The terminal has hung up, or there is none to take keys from, and
+  /// every byte read before has been taken.
+  bool InputEnded() override { return inputEnded && !key && terminal.input().empty(); }
 
  private:
   bool TakeFirstKey(bool complete);

@@ -334,5 +334,29 @@ TEST(HostKeyboard, ATerminalThatHangsUpEndsTheInput) {
   EXPECT_TRUE(keyboard.InputEnded());
 }
 
+// A key that came before the hang-up is still taken: Esc, whose wait for
+// the rest of a sequence the hang-up ends.
+TEST(HostKeyboard, AKeyTypedBeforeAHangUpIsTakenFirst) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
+  HostKeyboard keyboard(terminal);
+  ASSERT_TRUE(terminal.Available());
+  pty.Type("\x1b");
+  ASSERT_TRUE(pty.WaitForUnread(1));
+  std::thread hangUp([&] {
+    for (int i = 0; i < 1000 && pty.Unread() != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pty.HangUp();  // once the keyboard has read the ESC
+  });
+  bool waiting = false;
+  for (int i = 0; i < 20 && !waiting && !keyboard.InputEnded(); ++i) waiting = keyboard.KeyWaiting();
+  hangUp.join();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(keyboard.ReadKey(), 0x011B);
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_TRUE(keyboard.InputEnded());
+}
+
 }  // namespace
 }  // namespace doorhop::platform::host
