@@ -1,8 +1,8 @@
-// Decoding any bytes a terminal may send: every step takes at least one
-// byte and no more than there are, so a wait for a key always moves on;
-// and a key decided before the bytes are complete is the key they decode
-// as once they are, so the moment bytes arrive never changes a key; and a
-// cursor report is never a key.
+// Decoding any bytes a terminal of either character set may send: every
+// step takes at least one byte and no more than there are, so a wait for a
+// key always moves on; and a key decided before the bytes are complete is
+// the key they decode as once they are, so the moment bytes arrive never
+// changes a key; and a cursor report is never a key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace doorhop::platform::host;
-  for (bool awaitingCursorReport : {false, true}) {
+  for (int run = 0; run < 4; ++run) {
+    bool awaitingCursorReport = (run & 1) != 0;
+    CharacterSet characters = (run & 2) != 0 ? CharacterSet::kCp437 : CharacterSet::kUtf8;
     std::span<const std::uint8_t> bytes(data, size);
     while (!bytes.empty()) {
-      DecodedKey partial = DecodeKey(bytes, false, awaitingCursorReport);
-      DecodedKey decoded = DecodeKey(bytes, true, awaitingCursorReport);
+      DecodedKey partial = DecodeKey(bytes, false, characters, awaitingCursorReport);
+      DecodedKey decoded = DecodeKey(bytes, true, characters, awaitingCursorReport);
       if (decoded.consumed == 0 || decoded.consumed > bytes.size()) std::abort();
       if (partial.consumed != 0 &&
           (partial.consumed != decoded.consumed || partial.key != decoded.key ||

@@ -3,12 +3,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace doorhop::testing {
@@ -111,6 +113,17 @@ std::string PtyProgram::InputLeft() {
   return left;
 }
 
+bool PtyProgram::WaitForInputRead(int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int unread = 0;
+    if (ioctl(slave, FIONREAD, &unread) != 0) return false;
+    if (unread == 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 std::string EndOf(int status) {
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
@@ -120,6 +133,12 @@ std::string EndOf(int status) {
 bool SameInputModes(const struct termios& modes, const struct termios& expected) {
   return modes.c_lflag == expected.c_lflag && modes.c_iflag == expected.c_iflag &&
          modes.c_cc[VMIN] == expected.c_cc[VMIN] && modes.c_cc[VTIME] == expected.c_cc[VTIME];
+}
+
+bool QuietInputModes(const struct termios& modes, const struct termios& atStart) {
+  return (modes.c_lflag & (ECHO | ICANON)) == 0 &&
+         (modes.c_lflag & ISIG) == (atStart.c_lflag & ISIG) &&
+         (modes.c_iflag & (IXON | IXOFF)) == (atStart.c_iflag & (IXON | IXOFF));
 }
 
 }  // namespace doorhop::testing

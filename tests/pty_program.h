@@ -54,6 +54,9 @@ class PtyProgram {
   const struct termios& ModesAtStart() const { return modesAtStart; }
   /// The bytes the terminal holds as input for whatever reads it next.
   std::string InputLeft();
+  /// Waits until the program has read everything typed so far (the
+  /// terminal holds no input), or `timeoutMs` have passed; true when it has.
+  bool WaitForInputRead(int timeoutMs = 5000);
 
  private:
   void ReadFor(int timeoutMs);
@@ -76,6 +79,10 @@ std::string EndOf(int status);
 /// True when `modes` are `expected` in everything a program sets for raw
 /// input: echo, line editing, signal keys, input translation, VMIN, VTIME.
 bool SameInputModes(const struct termios& modes, const struct termios& expected);
+
+/// True when `modes` are quiet: no echo, no line editing, but the signal
+/// keys and the flow control of `atStart`.
+bool QuietInputModes(const struct termios& modes, const struct termios& atStart);
 
 }  // namespace doorhop::testing
 

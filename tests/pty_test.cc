@@ -23,6 +23,14 @@ class PtyTest : public ::testing::Test {
   PtyOptions Options(std::map<std::string, std::string> environment = {}) {
     return PtyOptions{dir.path(), std::move(environment)};
   }
+  // Waits for a run that ends through a failure path to end, with status 1;
+  // what it left in the terminal's input for the next program.
+  static std::string InputLeftByFailedRun(PtyProgram& program) {
+    std::optional<int> status = program.WaitForEnd();
+    if (!status) return "<still waiting for a key>";
+    EXPECT_EQ(EndOf(*status), "exit status 1");
+    return program.InputLeft();
+  }
   ScratchDir dir;
 };
 
@@ -57,6 +65,85 @@ TEST_F(PtyTest, AHugeTerminalGetsATextScreenOfAtMost132By60) {
   std::optional<int> status = program.WaitForEnd();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(EndOf(*status), "exit status 1");
+}
+
+// The wait takes one key and leaves the keys typed after it in the terminal
+// for the program that reads it next (WWIV), as DOS's keyboard buffer does.
+// The keys come with the answer to the cursor query, before the wait.
+TEST_F(PtyTest, TheWaitTakesOneKeyAndLeavesTheRestInTheTerminal) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string left;
+  } cases[] = {
+      {"two letters", "ab", "b"},
+      {"a function key and a letter", "\x1bOPz", "z"},
+      {"a key the wait ignores, a letter and another", "\x1b[1;3Aq!", "!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options());
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    program.Type("\x1b[25;1R" + c.typed);
+    EXPECT_EQ(InputLeftByFailedRun(program), c.left);
+  }
+}
+
+// Keys typed while the program runs are never shown, as on DOS: from its
+// first use of the terminal to its end, the terminal neither echoes nor
+// edits lines, but keeps its signal keys and flow control. The caller's
+// terminal holds the screen (Ctrl-S) from the answer to the cursor query
+// on, so that the program is held at its first output while keys come.
+TEST_F(PtyTest, KeysTypedWhileTheProgramRunsAreNeverShown) {
+  PtyProgram program(Options());
+  ASSERT_TRUE(program.WaitFor(kCursorQuery));
+  program.Type("\x1b[25;1R\x13");
+  ASSERT_TRUE(program.WaitForInputRead()) << "the answer was not read";
+  // A program that set the terminal's own mode again after the answer has
+  // done so by now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(QuietInputModes(program.Modes(), program.ModesAtStart()));
+  program.Type("~`");
+  program.Type("\x11");  // Ctrl-Q: the screen goes on
+  EXPECT_EQ(InputLeftByFailedRun(program), "`");
+  EXPECT_EQ(program.shown().find('~'), std::string::npos) << "a typed key was shown";
+}
+
+// The terminal's character set follows the locale: UTF-8 glyphs for a
+// UTF-8 locale; otherwise the code page 437 bytes themselves, as a BBS
+// caller's ANSI terminal takes them, with a stand-in for its control bytes,
+// so that a caller's name can never send it a sequence. Keys come in the
+// same character set.
+TEST_F(PtyTest, ScreenAndKeysFollowTheCharacterSetOfTheLocale) {
+  dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "C:\\NOWWIV", "N", "Y"}));
+  dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN \x82\xb0\xdb \x1b[31mRED"));
+  const std::string kUtf8Name = "ANN \u00e9\u2591\u2588 \u2190[31mRED";
+  const std::string kCp437Name = "ANN \x82\xb0\xdb \xfe[31mRED";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> locale;
+    std::string shown;
+    std::string left;  // of the keys 82h C3h A9h: what the wait did not take
+  } cases[] = {
+      {"a UTF-8 locale", {{"LANG", "C.UTF-8"}}, kUtf8Name, ""},
+      {"LC_CTYPE before LANG", {{"LC_CTYPE", "en_US.utf8"}, {"LANG", "C"}}, kUtf8Name, ""},
+      {"no locale", {}, kCp437Name, "\xc3\xa9"},
+      {"LC_ALL before LANG", {{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, kCp437Name, "\xc3\xa9"},
+      {"Latin-1", {{"LANG", "en_US.ISO-8859-1"}}, kCp437Name, "\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyProgram program(Options(c.locale));
+    ASSERT_TRUE(program.WaitFor(kCursorQuery));
+    program.Type("\x1b[25;1R");
+    ASSERT_TRUE(program.WaitFor("Press any key"));
+    EXPECT_NE(program.shown().find(c.shown), std::string::npos) << program.shown();
+    EXPECT_EQ(program.shown().find("\x1b[31m"), std::string::npos) << "the name sent a sequence";
+    // In UTF-8 a stray continuation byte, then e acute; in code page 437,
+    // e acute, then two more characters.
+    program.Type("\x82\xc3\xa9");
+    EXPECT_EQ(InputLeftByFailedRun(program), c.left);
+  }
 }
 
 // A caller's terminal that has stopped the screen (Ctrl-S) holds the

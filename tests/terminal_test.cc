@@ -41,14 +41,19 @@ std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-// A tmux server of its own, with one window running a plain shell.
+// A tmux server of its own, with one window running a plain shell. Each
+// has a socket of its own: a server that is still going away must not take
+// the next one's socket with it. tmux is a UTF-8 terminal, and the shell's
+// locale says so, whatever the test's own environment holds.
 class Terminal {
  public:
   Terminal(int width, int height, const std::string& directory, const std::string& shell = "sh")
-      : tmux("env -u TMUX tmux -L doorhop-test-" + std::to_string(getpid()) + " -f /dev/null") {
+      : tmux("env -u TMUX tmux -L doorhop-test-" + std::to_string(getpid()) + "-" +
+             std::to_string(++serversStarted) + " -f /dev/null") {
     Shell(tmux + " new-session -d -s t -x " + std::to_string(width) + " -y " +
           std::to_string(height) + " " +
-          Quote("cd " + Quote(directory) + " && env PS1='$ ' " + shell));
+          Quote("cd " + Quote(directory) +
+                " && env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' " + shell));
     WaitFor("$");
   }
   ~Terminal() { Shell(tmux + " kill-server"); }
@@ -95,6 +100,7 @@ class Terminal {
   }
 
  private:
+  static inline int serversStarted = 0;
   std::string tmux;
 };
 

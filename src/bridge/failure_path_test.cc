@@ -63,6 +63,19 @@ TEST(FailurePath, UsedUpStandardInputEndsAtTheWaitWithoutClearing) {
   EXPECT_EQ(run.machine.display.TrimmedRow(3), "kept");
 }
 
+// A terminal that hangs up during the wait ends the run as used-up input
+// does: status 1, the screen left as it is, and the end of the program
+// closes the door file the failure left open and sets break checking back.
+TEST(FailurePath, KeyboardInputThatEndsDuringTheWaitEndsWithoutClearing) {
+  DisplayRun run;
+  run.Config("N", "N");
+  run.Door("COM1:\r\n2400\r\n");  // too few items: the door file is open at the failure
+  run.machine.keyboard.EndInput();
+  EXPECT_EQ(run.Run().status, 1);
+  EXPECT_NE(ScreenText(run.machine).find("Press any key to continue.\n"), std::string::npos);
+  EXPECT_EQ(run.machine.dos.OpenFileCount(), 0);
+}
+
 TEST(FailurePath, EachPhaseFailsThroughItsOwnTrap) {
   struct Case {
     const char* name;

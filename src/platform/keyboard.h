@@ -23,11 +23,18 @@ class Keyboard {
   virtual bool IsEnhanced() = 0;
 
   /// True when a key waits to be read. May wait a short moment before it
-  /// answers false, so that a polling loop does not spin the processor.
+  /// answers false, so that a polling loop does not spin the processor;
+  /// once the input has ended, answers false at once.
   virtual bool KeyWaiting() = 0;
 
   /// Takes the waiting key. REQUIRES: KeyWaiting() has just answered true.
   virtual KeyWord ReadKey() = 0;
+
+  /// True once no key waits and none will ever come: the keyboard's input
+  /// has ended (on the host, the terminal the keys come from has hung up,
+  /// or there is no terminal to take keys from). Keys that came before the
+  /// end are read first. The PC's own keyboard never ends.
+  virtual bool InputEnded() = 0;
 };
 
 }  // namespace doorhop::platform

@@ -1,6 +1,7 @@
 #include "textio/console.h"
 
 #include <algorithm>
+#include <string>
 
 #include "textio/key_map.h"
 
@@ -9,7 +10,24 @@ namespace {
 
 constexpr std::uint8_t kAttribute = 0x07;  // light grey on black
 constexpr int kZoneWidth = 14;
+constexpr int kTabStopWidth = 8;
 constexpr std::size_t kLongText = 256;
+
+// The control bytes that act on the display rather than show as a glyph.
+constexpr std::uint8_t kBell = 0x07;
+constexpr std::uint8_t kTab = 0x09;
+constexpr std::uint8_t kLineFeed = 0x0A;
+constexpr std::uint8_t kHome = 0x0B;
+constexpr std::uint8_t kFormFeed = 0x0C;
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kRight = 0x1C;
+constexpr std::uint8_t kLeft = 0x1D;
+constexpr std::uint8_t kUp = 0x1E;
+constexpr std::uint8_t kDown = 0x1F;
+
+bool IsActingControl(std::uint8_t b) {
+  return b == kBell || (b >= kTab && b <= kCarriageReturn) || (b >= kRight && b <= kDown);
+}
 
 // A handle is the console only when it is a character device flagged as
 // console input or console output; anything else counts as redirected.
@@ -19,37 +37,32 @@ bool IsConsole(platform::Dos& dos, platform::Handle handle) {
   return info.isDevice && (info.isConsoleInput || info.isConsoleOutput);
 }
 
-// Bytes that act on the display rather than show as a glyph.
-bool IsActingControl(std::uint8_t b) {
-  return b == 0x07 || (b >= 0x09 && b <= 0x0D) || (b >= 0x1C && b <= 0x1F);
-}
-
 }  // namespace
 
 Console::Console(Program& owner)
     : program(owner),
       isOutputRedirected(!IsConsole(owner.dos(), platform::kStandardOutput)),
       isInputRedirected(!IsConsole(owner.dos(), platform::kStandardInput)),
-      W(std::max(1, owner.display().Width())),
-      H(std::max(2, owner.display().Height())) {
+      displayColumns(std::max(1, owner.display().Width())),
+      displayRows(std::max(2, owner.display().Height())) {
   // The cursor matters only while printing goes to the display; Clear sets
   // its own.
   if (!isOutputRedirected) {
     platform::CellPosition at = owner.display().Cursor();
-    row = std::clamp(at.row + 1, 1, H);
-    column = std::clamp(at.column + 1, 1, W);
-    if (row == H) {
+    cursorRow = std::clamp(at.row + 1, 1, displayRows);
+    cursorColumn = std::clamp(at.column + 1, 1, displayColumns);
+    if (cursorRow == displayRows) {
       scrollBeforeFirstOutput = true;
-      row = H - 1;
+      cursorRow = LastTextRow();
     }
   }
 }
 
 void Console::Print(std::string_view text, PrintEnding ending) {
-  int c0 = CurrentColumn() - 1;
-  if (!text.empty() && (text.size() >= kLongText || static_cast<int>(text.size()) > W - c0)) {
-    if (c0 != 0) EmitLineEnd();
-  }
+  int startColumn = CurrentColumn() - 1;  // 0-based
+  bool fits = text.size() < kLongText &&
+              static_cast<int>(text.size()) <= displayColumns - startColumn;
+  if (!text.empty() && !fits && startColumn != 0) EmitLineEnd();
   EmitBytes(text);
   switch (ending) {
     case PrintEnding::LineEnd:
@@ -57,41 +70,49 @@ void Console::Print(std::string_view text, PrintEnding ending) {
       break;
     case PrintEnding::SameLine:
       break;
-    case PrintEnding::NextZone: {
-      c0 = CurrentColumn() - 1;
-      int s = kZoneWidth - c0 % kZoneWidth;
-      if (s + kZoneWidth > W - c0) {
-        if (c0 != 0) EmitLineEnd();
-      } else {
-        EmitBytes(std::string_view("              ", static_cast<std::size_t>(s)));
-      }
+    case PrintEnding::NextZone:
+      MoveToNextZone();
       break;
-    }
   }
   if (!isOutputRedirected) MoveDisplayCursor();
 }
 
-void Console::Bell() { program.dos().DirectConsoleOutput(0x07); }
+// Blanks up to the start of the next zone; where no whole zone would be
+// left on the row after that, the line ends instead.
+void Console::MoveToNextZone() {
+  int column = CurrentColumn() - 1;  // 0-based
+  int blanksToZone = kZoneWidth - column % kZoneWidth;
+  if (blanksToZone + kZoneWidth > displayColumns - column) {
+    if (column != 0) EmitLineEnd();
+  } else {
+    EmitBytes(std::string(static_cast<std::size_t>(blanksToZone), ' '));
+  }
+}
+
+void Console::Bell() { program.dos().DirectConsoleOutput(kBell); }
 
 void Console::Clear() {
   ClearDisplay();
   MoveDisplayCursor();
 }
 
-std::uint8_t Console::WaitKey() {
+std::optional<std::uint8_t> Console::WaitKey() {
   if (isInputRedirected) {
     std::uint8_t byte = 0;
     std::size_t got = 0;
     platform::Status status =
         program.dos().Read(platform::kStandardInput, std::span(&byte, 1), &got);
-    if (!status.ok() || got == 0) program.End(ExitStatus::kFailure);
+    if (!status.ok() || got == 0) return std::nullopt;
     return byte;
   }
   platform::Keyboard& keyboard = program.keyboard();
   bool enhanced = keyboard.IsEnhanced();
   for (;;) {
-    if (!keyboard.KeyWaiting()) continue;
-    if (std::optional<std::uint8_t> byte = KeyByte(keyboard.ReadKey(), enhanced)) return *byte;
+    if (keyboard.KeyWaiting()) {
+      if (std::optional<std::uint8_t> byte = KeyByte(keyboard.ReadKey(), enhanced)) return byte;
+    } else if (keyboard.InputEnded()) {
+      return std::nullopt;
+    }
   }
 }
 
@@ -113,16 +134,16 @@ void Console::EmitToRedirected(std::string_view bytes) {
   };
   for (char c : bytes) {
     auto b = static_cast<std::uint8_t>(c);
-    if (b == 0x0D || b == 0x0A) {
-      write(0x0D);
-      write(0x0A);
+    if (b == kCarriageReturn || b == kLineFeed) {
+      write(kCarriageReturn);
+      write(kLineFeed);
       redirectColumn = 1;
       continue;
     }
     write(b);
-    if (b == 0x09) {
-      redirectColumn = ((redirectColumn - 1) / 8 + 1) * 8 + 1;
-    } else if (b == 0x0B || b == 0x0C) {
+    if (b == kTab) {
+      redirectColumn = ((redirectColumn - 1) / kTabStopWidth + 1) * kTabStopWidth + 1;
+    } else if (b == kHome || b == kFormFeed) {
       redirectColumn = 1;
     } else {
       ++redirectColumn;
@@ -130,113 +151,116 @@ void Console::EmitToRedirected(std::string_view bytes) {
   }
 }
 
+// Runs of glyphs go to the display as they are; each control byte between
+// them acts.
 void Console::EmitToDisplay(std::string_view bytes) {
   if (scrollBeforeFirstOutput) {
     scrollBeforeFirstOutput = false;
-    program.display().ScrollUp(0, H - 2, kAttribute);
+    program.display().ScrollUp(0, LastTextRow() - 1, kAttribute);
   }
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::uint8_t b = data[i];
-    if (!IsActingControl(b)) {
-      std::size_t end = i + 1;
-      while (end < bytes.size() && !IsActingControl(data[end])) ++end;
-      PutGlyphs(data + i, end - i);
-      i = end;
-      continue;
-    }
-    ++i;
-    switch (b) {
-      case 0x07:
-        Bell();
-        break;
-      case 0x09: {
-        // Blanks up to the next tab stop. A display narrower than eight
-        // columns has no stop after its first column: there the tab ends
-        // with its row, or it would never end.
-        static constexpr std::uint8_t kBlank = ' ';
-        do {
-          PutGlyphs(&kBlank, 1);
-        } while ((column - 1) % 8 != 0 && !(W < 8 && column == W + 1));
-        break;
-      }
-      case 0x0A:
-      case 0x0D:
-        NewLineStep();
-        break;
-      case 0x0B:
-        row = 1;
-        column = 1;
-        break;
-      case 0x0C:
-        ClearDisplay();
-        break;
-      case 0x1C:
-        if (column < W) {
-          ++column;
-        } else if (row < H - 1) {
-          ++row;
-          column = 1;
-        } else {
-          column = W;
-        }
-        break;
-      case 0x1D:
-        column = std::min(column, W);
-        if (column > 1) {
-          --column;
-        } else if (row > 1) {
-          --row;
-          column = W;
-        }
-        break;
-      case 0x1E:
-        if (row > 1) --row;
-        break;
-      case 0x1F:
-        if (row < H - 1) ++row;
-        break;
-      default:
-        break;
-    }
+  std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size());
+  while (!rest.empty()) {
+    std::size_t glyphs = 0;
+    while (glyphs < rest.size() && !IsActingControl(rest[glyphs])) ++glyphs;
+    PutGlyphs(rest.first(glyphs));
+    if (glyphs == rest.size()) break;
+    ActOnControl(rest[glyphs]);
+    rest = rest.subspan(glyphs + 1);
   }
 }
 
-// Glyphs go into the row in blocks: as many as fit before column W + 1, then
-// the new-line step, then the next block.
-void Console::PutGlyphs(const std::uint8_t* glyphs, std::size_t count) {
-  while (count > 0) {
-    if (column == W + 1) NewLineStep();
-    std::size_t room = static_cast<std::size_t>(W + 1 - column);
-    std::size_t block = std::min(room, count);
-    program.display().WriteCells({row - 1, column - 1}, std::span(glyphs, block), kAttribute);
-    column += static_cast<int>(block);
-    glyphs += block;
-    count -= block;
+// Glyphs go into the row in blocks: as many as fit before the end of the
+// row, then the new-line step, then the next block.
+void Console::PutGlyphs(std::span<const std::uint8_t> glyphs) {
+  while (!glyphs.empty()) {
+    if (cursorColumn == displayColumns + 1) NewLineStep();
+    std::size_t room = static_cast<std::size_t>(displayColumns + 1 - cursorColumn);
+    std::span<const std::uint8_t> block = glyphs.first(std::min(room, glyphs.size()));
+    program.display().WriteCells({cursorRow - 1, cursorColumn - 1}, block, kAttribute);
+    cursorColumn += static_cast<int>(block.size());
+    glyphs = glyphs.subspan(block.size());
   }
+}
+
+void Console::ActOnControl(std::uint8_t control) {
+  switch (control) {
+    case kBell: Bell(); break;
+    case kTab: TabToNextStop(); break;
+    case kLineFeed: case kCarriageReturn: NewLineStep(); break;
+    case kHome: cursorRow = cursorColumn = 1; break;
+    case kFormFeed: ClearDisplay(); break;
+    case kRight: CursorRight(); break;
+    case kLeft: CursorLeft(); break;
+    case kUp: CursorUp(); break;
+    case kDown: CursorDown(); break;
+    default: break;
+  }
+}
+
+// Blanks up to the next tab stop. A display narrower than a tab stop has no
+// stop after its first column: there the tab ends with its row, or it
+// would never end.
+void Console::TabToNextStop() {
+  static constexpr std::uint8_t kBlank[] = {' '};
+  do {
+    PutGlyphs(kBlank);
+  } while ((cursorColumn - 1) % kTabStopWidth != 0 &&
+           !(displayColumns < kTabStopWidth && cursorColumn == displayColumns + 1));
 }
 
 void Console::NewLineStep() {
-  column = 1;
-  if (row < H - 1) {
-    ++row;
+  cursorColumn = 1;
+  if (cursorRow < LastTextRow()) {
+    ++cursorRow;
   } else {
-    program.display().ScrollUp(0, H - 2, kAttribute);
+    program.display().ScrollUp(0, LastTextRow() - 1, kAttribute);
   }
+}
+
+// Right from the last column goes on to the next row, but never out of the
+// text area.
+void Console::CursorRight() {
+  if (cursorColumn < displayColumns) {
+    ++cursorColumn;
+  } else if (cursorRow < LastTextRow()) {
+    ++cursorRow;
+    cursorColumn = 1;
+  } else {
+    cursorColumn = displayColumns;
+  }
+}
+
+// Left from the first column goes back to the end of the row above.
+void Console::CursorLeft() {
+  cursorColumn = std::min(cursorColumn, displayColumns);
+  if (cursorColumn > 1) {
+    --cursorColumn;
+  } else if (cursorRow > 1) {
+    --cursorRow;
+    cursorColumn = displayColumns;
+  }
+}
+
+void Console::CursorUp() {
+  if (cursorRow > 1) --cursorRow;
+}
+
+void Console::CursorDown() {
+  if (cursorRow < LastTextRow()) ++cursorRow;
 }
 
 void Console::ClearDisplay() {
   platform::Display& display = program.display();
-  display.BlankRows(0, H - 2, kAttribute);
-  display.BlankRows(H - 1, H - 1, kAttribute);
-  row = 1;
-  column = 1;
+  display.BlankRows(0, LastTextRow() - 1, kAttribute);
+  display.BlankRows(displayRows - 1, displayRows - 1, kAttribute);
+  cursorRow = 1;
+  cursorColumn = 1;
   scrollBeforeFirstOutput = false;
 }
 
 void Console::MoveDisplayCursor() {
-  program.display().SetCursor({row - 1, std::min(column, W) - 1});
+  program.display().SetCursor({cursorRow - 1, std::min(cursorColumn, displayColumns) - 1});
 }
 
 }  // namespace doorhop::textio

@@ -5,6 +5,8 @@
 #define DOORHOP_TEXTIO_CONSOLE_H_
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "textio/program.h"
@@ -30,11 +32,12 @@ class Console {
 
   /// Prints `text` and applies `ending`. A text of 256 bytes or more, or one
   /// longer than what is left of the line, starts on a new line unless the
-  /// cursor is at the start of one. On the display, rows 1 to H - 1 hold
-  /// text (the bottom row is never printed on); a full row leaves the cursor
-  /// pending at column W + 1; control bytes 07h, 09h to 0Dh and 1Ch to 1Fh
-  /// act, every other byte shows as a glyph. Redirected, every byte is one
-  /// write of one byte, with CR LF for each line end. Never fails.
+  /// cursor is at the start of one. On the display, every row but the
+  /// bottom one holds text (the bottom row is never printed on); a full row
+  /// leaves the cursor pending just past its last column; control bytes
+  /// 07h, 09h to 0Dh and 1Ch to 1Fh act, every other byte shows as a glyph.
+  /// Redirected, every byte is one write of one byte, with CR LF for each
+  /// line end. Never fails.
   void Print(std::string_view text, PrintEnding ending);
 
   /// Sounds the bell: byte 07h to standard output, moving nothing.
@@ -46,29 +49,42 @@ class Console {
   void Clear();
 
   /// Waits for one key and returns its byte, without showing it. With
-  /// standard input redirected, reads one byte; when the input is used up,
-  /// ends the program at once (status kFailure), closing open files.
-  std::uint8_t WaitKey();
+  /// standard input redirected, reads one byte. None when no key will come:
+  /// redirected input used up (or failing to be read), or a keyboard whose
+  /// input has ended (a terminal that hung up); how the program goes on
+  /// then is the caller's decision.
+  std::optional<std::uint8_t> WaitKey();
 
  private:
-  int CurrentColumn() const { return isOutputRedirected ? redirectColumn : column; }
+  int CurrentColumn() const { return isOutputRedirected ? redirectColumn : cursorColumn; }
+  /// The bottom row of the text area, 1-based: the row above the display's
+  /// bottom row.
+  int LastTextRow() const { return displayRows - 1; }
   void EmitLineEnd() { EmitBytes("\r"); }
+  void MoveToNextZone();
   void EmitBytes(std::string_view bytes);
-  void EmitToDisplay(std::string_view bytes);
   void EmitToRedirected(std::string_view bytes);
-  void PutGlyphs(const std::uint8_t* glyphs, std::size_t count);
+  void EmitToDisplay(std::string_view bytes);
+  void PutGlyphs(std::span<const std::uint8_t> glyphs);
+  void ActOnControl(std::uint8_t control);
+  void TabToNextStop();
   void NewLineStep();
+  void CursorRight();
+  void CursorLeft();
+  void CursorUp();
+  void CursorDown();
   void ClearDisplay();
   void MoveDisplayCursor();
 
   Program& program;
   bool isOutputRedirected;
   bool isInputRedirected;
-  int W;
-  int H;
-  // The cursor, 1-based: row 1 to H - 1, column 1 to W + 1 (pending wrap).
-  int row = 1;
-  int column = 1;
+  int displayColumns;
+  int displayRows;
+  // The cursor, 1-based: a row of the text area, and a column from 1 to
+  // displayColumns + 1 (just past the last one: a wrap pending).
+  int cursorRow = 1;
+  int cursorColumn = 1;
   bool scrollBeforeFirstOutput = false;
   int redirectColumn = 1;
 };

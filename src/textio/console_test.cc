@@ -291,38 +291,66 @@ TEST(Console, FailedWritesToRedirectedOutputAreIgnored) {
 
 struct WaitOnSim : ConsoleOnSim {
   WaitOnSim() : ConsoleOnSim(false) {}
-  // Waits, and tells what came of it: the byte, or how the program ended.
+  // Waits, and tells what came of it: the byte, no more input, or how the
+  // program ended.
   std::string Wait() {
     try {
-      return std::string(1, static_cast<char>(console->WaitKey()));
+      return Describe(console->WaitKey());
     } catch (const sim::ProgramEnded& ended) {
       return "ended " + std::to_string(ended.status);
     } catch (const sim::WaitedForever&) {
       return "waited forever";
     }
   }
+  static std::string Describe(std::uint8_t byte) { return std::string(1, static_cast<char>(byte)); }
+  static std::string Describe(std::optional<std::uint8_t> key) {
+    return key ? Describe(*key) : "no more input";
+  }
 };
 
-TEST(ConsoleWaitKey, RedirectedInputGivesOneByteAndEndsTheProgramWhenUsedUp) {
-  WaitOnSim sim;
-  sim.machine.dos.SetStandardInputRedirected("q");
-  sim.console = std::make_unique<Console>(*sim.program);
-  EXPECT_EQ(sim.Wait(), "q");
-  EXPECT_EQ(sim.Wait(), "ended 1");
+// How the program ends when no key comes is its caller's decision, never
+// the wait's own.
+TEST(ConsoleWaitKey, RedirectedInputGivesOneByteThenNoMoreInput) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<sim::Fault> faults;
+    std::vector<std::string> waits;
+  } cases[] = {
+      {"a byte, then the input used up", "q", {}, {"q", "no more input"}},
+      {"empty input", "", {}, {"no more input"}},
+      {"a read that fails", "q", {{.op = Op::kRead, .refusal = platform::Refusal::kReadFault}},
+       {"no more input"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaitOnSim sim;
+    sim.machine.dos.SetStandardInputRedirected(c.input);
+    for (const sim::Fault& fault : c.faults) sim.machine.dos.AddFault(fault);
+    sim.console = std::make_unique<Console>(*sim.program);
+    for (const std::string& expected : c.waits) EXPECT_EQ(sim.Wait(), expected);
+    EXPECT_FALSE(sim.machine.dos.ExitStatus().has_value());
+  }
 }
 
-TEST(ConsoleWaitKey, KeyboardKeysGiveTheirBytes) {
+// A keyboard whose input ends (on the host: a terminal that hung up) gives
+// the keys pressed before the end, then no more input, at once.
+TEST(ConsoleWaitKey, KeyboardKeysGiveTheirBytesThenNoMoreInputAfterAnEnd) {
   struct Case {
     const char* name;
     std::vector<platform::KeyWord> keys;
-    std::string expected;
+    bool inputEnds;
+    std::vector<std::string> waits;
   } cases[] = {
-      {"a letter", {0x1E61}, "a"},
-      {"F1", {0x3B00}, std::string(1, '\0')},
-      {"an arrow of the extra block", {0x48E0}, std::string(1, '\0')},
-      {"Ctrl-C", {0x2E03}, "\x03"},
-      {"an ignored key, then a letter", {0x4C00, 0x2100 | 'f'}, "f"},
-      {"nothing at all", {}, "waited forever"},
+      {"a letter", {0x1E61}, false, {"a"}},
+      {"F1", {0x3B00}, false, {std::string(1, '\0')}},
+      {"an arrow of the extra block", {0x48E0}, false, {std::string(1, '\0')}},
+      {"Ctrl-C", {0x2E03}, false, {"\x03"}},
+      {"an ignored key, then a letter", {0x4C00, 0x2100 | 'f'}, false, {"f"}},
+      {"nothing at all", {}, false, {"waited forever"}},
+      {"no key before the end", {}, true, {"no more input"}},
+      {"a key before the end", {0x1E61}, true, {"a", "no more input"}},
+      {"only an ignored key before the end", {0x4C00}, true, {"no more input"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,8 +358,10 @@ TEST(ConsoleWaitKey, KeyboardKeysGiveTheirBytes) {
     sim.machine.dos.SetStandardInputConsole();
     sim.console = std::make_unique<Console>(*sim.program);
     for (platform::KeyWord key : c.keys) sim.machine.keyboard.Press(key);
-    EXPECT_EQ(sim.Wait(), c.expected);
+    if (c.inputEnds) sim.machine.keyboard.EndInput();
+    for (const std::string& expected : c.waits) EXPECT_EQ(sim.Wait(), expected);
     EXPECT_TRUE(sim.machine.keyboard.Empty());
+    EXPECT_FALSE(sim.machine.dos.ExitStatus().has_value());
   }
 }
 

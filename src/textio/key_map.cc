@@ -1,39 +1,52 @@
 #include "textio/key_map.h"
 
+#include "platform/pc_key_words.h"
+
 namespace doorhop::textio {
 namespace {
 
+using namespace platform;
+
+bool InRun(std::uint8_t scan, std::uint8_t first, std::size_t count) {
+  return scan >= first && scan < first + count;
+}
+
+bool IsFunctionKey(std::uint8_t scan, FunctionKeyScans scans, int count) {
+  for (std::uint8_t first : {scans.plain, scans.shift, scans.ctrl, scans.alt}) {
+    if (InRun(scan, first, static_cast<std::size_t>(count))) return true;
+  }
+  return false;
+}
+
 // Scan codes of the keys without a character that end the wait with 00h.
 bool GivesZeroByte(std::uint8_t scan) {
-  if (scan >= 0x3B && scan <= 0x44) return true;  // F1 to F10
-  if (scan >= 0x54 && scan <= 0x71) return true;  // F1 to F10 with Shift, Ctrl, Alt
-  if (scan >= 0x85 && scan <= 0x8C) return true;  // F11, F12 alone and with them
-  if (scan >= 0x10 && scan <= 0x19) return true;  // Alt with Q to P
-  if (scan >= 0x1E && scan <= 0x26) return true;  // Alt with A to L
-  if (scan >= 0x2C && scan <= 0x32) return true;  // Alt with Z to M
-  if (scan >= 0x78 && scan <= 0x83) return true;  // Alt with 1 to 0, minus, equals
-  if (scan >= 0x73 && scan <= 0x77) return true;  // Ctrl with Left, Right, End, PgDn, Home
-  switch (scan) {
-    case 0x0F:  // Shift-Tab
-    case 0x47: case 0x48: case 0x49:  // Home, Up, Page Up
-    case 0x4B: case 0x4D:             // Left, Right
-    case 0x4F: case 0x50: case 0x51:  // End, Down, Page Down
-    case 0x52: case 0x53:             // Insert, Delete
-    case 0x72:                        // Ctrl-PrtSc
-    case 0x84:                        // Ctrl-Page Up
-      return true;
-    default:
-      return false;
+  if (IsFunctionKey(scan, kF1Scans, kF1ToF10) || IsFunctionKey(scan, kF11Scans, kF11ToF12)) {
+    return true;
   }
+  for (const KeyRow& row : kLetterRows) {
+    if (InRun(scan, row.firstScan, row.keys.size())) return true;  // Alt with a letter
+  }
+  if (InRun(scan, kAltTopRow.firstScan, kAltTopRow.keys.size())) return true;
+  for (const EditingKeyScans& key : kEditingKeys) {
+    if (scan == key.plain) return true;
+  }
+  // Ctrl with the editing keys that the PC keyboard had before the
+  // enhanced one; Ctrl with the others is an enhanced extra.
+  for (const EditingKeyScans& key :
+       {kLeftKey, kRightKey, kEndKey, kPageDownKey, kHomeKey, kPageUpKey}) {
+    if (scan == key.ctrl) return true;
+  }
+  return scan == ScanOf(kShiftTab) || scan == ScanOf(kCtrlPrtSc);
 }
 
 }  // namespace
 
 std::optional<std::uint8_t> KeyByte(platform::KeyWord key, bool enhanced) {
-  if (key == 0x0000) return 0x00;  // Ctrl-Break
-  auto character = static_cast<std::uint8_t>(key & 0xFF);
-  auto scan = static_cast<std::uint8_t>(key >> 8);
-  bool extraKey = enhanced && (character == 0xE0 || character == 0xF0) && scan != 0;
+  if (key == kCtrlBreak) return 0x00;
+  std::uint8_t character = CharacterOf(key);
+  std::uint8_t scan = ScanOf(key);
+  bool extraKey = enhanced && scan != 0 &&
+                  (character == kExtraKeyCharacter || character == kEnhancedMarkCharacter);
   if (character != 0 && !extraKey) return character;
   if (GivesZeroByte(scan)) return 0x00;
   return std::nullopt;

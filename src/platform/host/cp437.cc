@@ -48,6 +48,12 @@ std::optional<std::uint8_t> Cp437ByteOf(char32_t character) {
   return std::nullopt;
 }
 
+std::uint8_t Cp437TerminalByte(std::uint8_t byte) {
+  if (byte == 0x00) return ' ';
+  if (byte < 0x20 || byte == 0x7F) return kCp437ControlStandIn;
+  return byte;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

@@ -35,5 +35,22 @@ TEST(Cp437, EveryByteHasItsOwnGlyphAndThePrintableOnesMapBack) {
   EXPECT_FALSE(Cp437ByteOf(U'\u20AC').has_value());  // the euro sign is not there
 }
 
+// A terminal of code page 437 acts on its control bytes; nothing printed
+// may reach it as one, least of all ESC.
+TEST(Cp437, ATerminalOfCodePage437GetsEveryGlyphButNoControlByte) {
+  for (int b = 0; b < 256; ++b) {
+    auto byte = static_cast<std::uint8_t>(b);
+    std::uint8_t shown = Cp437TerminalByte(byte);
+    if (b == 0x00) {
+      EXPECT_EQ(shown, ' ');  // its glyph is a blank
+    } else if (b < 0x20 || b == 0x7F) {
+      EXPECT_EQ(shown, kCp437ControlStandIn) << b;
+    } else {
+      EXPECT_EQ(shown, byte) << b;
+    }
+  }
+  EXPECT_EQ(Cp437Glyph(kCp437ControlStandIn), U'\u25A0');  // a small square
+}
+
 }  // namespace
 }  // namespace doorhop::platform::host

@@ -10,48 +10,62 @@ namespace {
 // ESC counts as the Esc key.
 constexpr int kEscapeWaitMs = 50;
 constexpr int kPollMs = 100;
+// No key's sequence is longer: bytes that would make one longer, which no
+// terminal sends for a key, are taken as they are.
+constexpr std::size_t kLongestKeySequence = 64;
 
 }  // namespace
 
-void HostKeyboard::DecodeTyped(bool complete) {
+// Decodes the key at the start of what was typed and takes its bytes, and
+// only those; false when they begin a key that is not complete yet.
+bool HostKeyboard::TakeFirstKey(bool complete) {
   std::string& typed = terminal.input();
-  std::size_t at = 0;
-  while (at < typed.size()) {
-    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(typed.data()) + at,
-                           typed.size() - at);
-    DecodedKey decoded = DecodeKey(bytes, complete, terminal.CursorAnswerOutstanding());
-    if (decoded.consumed == 0) break;
-    if (decoded.cursorReport) {
-      terminal.CursorAnswerArrived();
-    } else if (decoded.key) {
-      keys.push_back(*decoded.key);
-    }
-    at += decoded.consumed;
+  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
+  DecodedKey decoded = DecodeKey(bytes, complete, terminal.characterSet(),
+                                 terminal.CursorAnswerOutstanding());
+  if (decoded.consumed == 0) return false;
+  if (decoded.cursorReport) {
+    terminal.CursorAnswerArrived();
+  } else {
+    key = decoded.key;
   }
-  typed.erase(0, at);
+  typed.erase(0, decoded.consumed);
+  return true;
 }
 
 bool HostKeyboard::KeyWaiting() {
-  if (!keys.empty()) return true;
+  if (key) return true;
+  std::string& typed = terminal.input();
+  if (inputEnded && typed.empty()) return false;
   terminal.EnterRaw();
-  DecodeTyped(false);
-  if (!keys.empty()) return true;
-  if (!terminal.ReadInput(kPollMs)) hungUp();
-  DecodeTyped(false);
-  if (keys.empty() && !terminal.input().empty()) {
-    // Part of a sequence: give the rest a moment, then take what is there;
-    // but the rest of a late cursor answer comes when it comes.
-    if (!terminal.ReadInput(kEscapeWaitMs)) hungUp();
-    DecodeTyped(!terminal.CursorAnswerOutstanding() || !BeginsCursorReport(terminal.input()));
+  if (typed.empty()) {
+    inputEnded = !terminal.ReadInputByte(kPollMs);
+    if (typed.empty()) return false;
   }
-  return !keys.empty();
+  // One byte at a time, only while the bytes so far begin a key and do not
+  // end it yet; after the end, what is there is all there is.
+  while (!TakeFirstKey(/*complete=*/inputEnded)) {
+    std::size_t held = typed.size();
+    if (held < kLongestKeySequence) {
+      inputEnded = !terminal.ReadInputByte(kEscapeWaitMs);
+      if (typed.size() > held) continue;
+      // Nothing more came: the key is what is there. But the rest of a late
+      // cursor answer comes when it comes.
+      if (!inputEnded && terminal.CursorAnswerOutstanding() && BeginsCursorReport(typed)) {
+        return false;
+      }
+    }
+    TakeFirstKey(/*complete=*/true);
+    break;
+  }
+  return key.has_value();
 }
 
 KeyWord HostKeyboard::ReadKey() {
-  KeyWord key = keys.front();
-  keys.pop_front();
+  KeyWord taken = *key;
+  key.reset();
   terminal.LeaveRaw();
-  return key;
+  return taken;
 }
 
 }  // namespace doorhop::platform::host

@@ -1,12 +1,14 @@
 // The keyboard on the host: keys typed on the terminal, decoded into the
-// key words a PC keyboard reports. The terminal is in raw mode only while
-// the program waits for a key. A late answer to the display's cursor query
-// that comes meanwhile is dropped, never taken as a key.
+// key words a PC keyboard reports. Each wait reads one key and no further:
+// the keys typed after it stay in the terminal, as in the PC's keyboard
+// buffer, for the next wait or for the program that reads the terminal
+// next. The terminal is in raw mode only while the program waits for a
+// key. A late answer to the display's cursor query that comes meanwhile is
+// dropped, never taken as a key.
 #ifndef DOORHOP_PLATFORM_HOST_HOST_KEYBOARD_H_
 #define DOORHOP_PLATFORM_HOST_HOST_KEYBOARD_H_
 
-#include <deque>
-#include <functional>
+#include <optional>
 
 #include "platform/host/host_terminal.h"
 #include "platform/keyboard.h"
@@ -15,22 +17,23 @@ namespace doorhop::platform::host {
 
 class HostKeyboard final : public Keyboard {
  public:
-  /// `hungUp` is called when the terminal has gone away while the program
-  /// waits for a key; it does not return.
-  HostKeyboard(HostTerminal& terminal, std::function<void()> hungUp)
-      : terminal(terminal), hungUp(std::move(hungUp)) {}
+  explicit HostKeyboard(HostTerminal& terminal) : terminal(terminal) {}
 
   bool IsEnhanced() override { return true; }
-  /// Waits up to a tenth of a second for a key.
+  /// Waits up to a tenth of a second for a key to begin, then reads the
+  /// rest of its bytes as they come, and nothing after them.
   bool KeyWaiting() override;
   KeyWord ReadKey() override;
+  /// The terminal has hung up, or there is none to take keys from, and
+  /// every byte read before has been taken.
+  bool InputEnded() override { return inputEnded && !key && terminal.input().empty(); }
 
  private:
-  void DecodeTyped(bool complete);
+  bool TakeFirstKey(bool complete);
 
   HostTerminal& terminal;
-  std::function<void()> hungUp;
-  std::deque<KeyWord> keys;
+  std::optional<KeyWord> key;
+  bool inputEnded = false;
 };
 
 }  // namespace doorhop::platform::host

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/host/character_set.h"
 #include "platform/host/host_display.h"
 #include "platform/host/ending_signals.h"
 #include "platform/host/host_dos.h"
@@ -21,13 +22,10 @@ namespace {
 struct HostMachine {
   HostMachine()
       : memory(RestoreTerminalFromSignal),
-        terminal(0, 1),
+        terminal(0, 1, CharacterSetOfEnvironment()),
         dos(NewHostDos(HostSettingsFromEnvironment(), [this] { terminal.Restore(); })),
         display(terminal),
-        keyboard(terminal, [this] {
-          terminal.Restore();
-          _exit(1);
-        }) {
+        keyboard(terminal) {
     // A write past a file-size limit, or to a closed pipe, comes back as a
     // short or failed write instead of ending the program.
     signal(SIGXFSZ, SIG_IGN);

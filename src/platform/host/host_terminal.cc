@@ -20,7 +20,7 @@ namespace {
 // The input modes the program puts the terminal in.
 enum Mode : int {
   kAsFound,  // the terminal's own, as the program found it
-  kQuiet,    // no echo, no line editing: while the cursor query's answer may come
+  kQuiet,    // no echo, no line editing: from the program's first use on
   kRaw,      // nor signal keys, nor input translation: the wait for a key
   kModeCount
 };
@@ -47,6 +47,28 @@ struct SavedTerminal {
   std::size_t resumeLength = 0;
 };
 SavedTerminal saved;
+
+// How a wait for one byte of input ended.
+enum class ByteRead { kByte, kNothing, kHungUp };
+
+// Waits at most `timeoutMs` for one byte from `fd` and reads just that
+// byte. A signal (a stop and a continue) ends the wait with nothing.
+ByteRead ReadByte(int fd, int timeoutMs, char* byte) {
+  struct pollfd wait = {fd, POLLIN, 0};
+  int ready = poll(&wait, 1, timeoutMs);
+  if (ready < 0) return errno == EINTR ? ByteRead::kNothing : ByteRead::kHungUp;
+  if (ready == 0) return ByteRead::kNothing;
+  ssize_t n = ::read(fd, byte, 1);
+  if (n == 1) return ByteRead::kByte;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ByteRead::kNothing;
+  return ByteRead::kHungUp;
+}
+
+int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -129,8 +151,8 @@ void Save(int outFd, int inFd) {
 
 }  // namespace
 
-HostTerminal::HostTerminal(int standardInputFd, int standardOutputFd)
-    : inputFd(standardInputFd), outputFd(standardOutputFd) {}
+HostTerminal::HostTerminal(int standardInputFd, int standardOutputFd, CharacterSet characters)
+    : inputFd(standardInputFd), outputFd(standardOutputFd), characters(characters) {}
 
 bool HostTerminal::Open() {
   if (opened) return terminalOut >= 0;
@@ -157,6 +179,7 @@ bool HostTerminal::Open() {
     return false;
   }
   Save(terminalOut, terminalIn);
+  UpdateMode();
   return true;
 }
 
@@ -190,7 +213,7 @@ void HostTerminal::Size(int* columns, int* rows) {
 
 void HostTerminal::UpdateMode() {
   if (terminalIn < 0 || !saved.haveModes) return;
-  int mode = raw ? kRaw : queriedAt ? kQuiet : kAsFound;
+  int mode = raw ? kRaw : kQuiet;
   if (saved.wanted == mode) return;
   saved.wanted = mode;
   // In the background the mode waits until the program is continued in the
@@ -202,48 +225,31 @@ std::optional<CellPosition> HostTerminal::QueryCursor(int timeoutMs) {
   if (!Open() || terminalIn < 0 || !saved.haveModes) return std::nullopt;
   Flush();
   queriedAt = std::chrono::steady_clock::now();
-  UpdateMode();
   WriteAll(terminalOut, "\x1b[6n");
-  std::optional<CellPosition> answer;
   auto deadline = *queriedAt + std::chrono::milliseconds(timeoutMs);
+  // Byte by byte, so that nothing typed after the answer is read: it stays
+  // in the terminal. What comes before the answer was typed.
   std::string received;
-  std::size_t searchFrom = 0;
-  while (!answer) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) break;
-    struct pollfd wait = {terminalIn, POLLIN, 0};
-    if (poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
-    char chunk[64];
-    ssize_t n = ::read(terminalIn, chunk, sizeof chunk);
-    if (n <= 0) break;
-    received.append(chunk, static_cast<std::size_t>(n));
-    // Anything before the answer, or after it, was typed.
-    for (std::size_t at = received.find('\x1b', searchFrom); at != std::string::npos;
-         at = received.find('\x1b', at + 1)) {
-      std::optional<CursorReport> report = ReadCursorReport(std::string_view(received).substr(at));
-      if (!report) continue;
-      answer = CellPosition{report->row - 1, report->column - 1};
-      typed += received.substr(0, at);
-      typed += received.substr(at + report->length);
-      break;
-    }
-    // An answer still on its way began within its longest length from the end.
-    searchFrom = received.size() - std::min(received.size(), kLongestCursorReport);
-  }
-  if (answer) {
+  for (int left = timeoutMs; left > 0; left = MillisecondsUntil(deadline)) {
+    char byte;
+    ByteRead read = ReadByte(terminalIn, left, &byte);
+    if (read == ByteRead::kHungUp) break;
+    if (read == ByteRead::kNothing) continue;
+    received += byte;
+    if (byte != 'R') continue;
+    std::size_t at = received.rfind('\x1b');
+    if (at == std::string::npos) continue;
+    std::optional<CursorReport> report = ReadCursorReport(std::string_view(received).substr(at));
+    if (!report) continue;
+    typed += received.substr(0, at);
     queriedAt.reset();
-  } else {
-    typed += received;
+    return CellPosition{report->row - 1, report->column - 1};
   }
-  UpdateMode();
-  return answer;
+  typed += received;
+  return std::nullopt;
 }
 
-void HostTerminal::CursorAnswerArrived() {
-  queriedAt.reset();
-  UpdateMode();
-}
+void HostTerminal::CursorAnswerArrived() { queriedAt.reset(); }
 
 void HostTerminal::Flush() {
   if (output.empty()) return;
@@ -263,7 +269,7 @@ void HostTerminal::LeaveRaw() {
   UpdateMode();
 }
 
-bool HostTerminal::ReadInput(int timeoutMs) {
+bool HostTerminal::ReadInputByte(int timeoutMs) {
   if (!Open() || terminalIn < 0) return false;
   Flush();
   if (!InForeground(terminalIn)) {
@@ -271,16 +277,10 @@ bool HostTerminal::ReadInput(int timeoutMs) {
     poll(nullptr, 0, timeoutMs);
     return true;
   }
-  struct pollfd wait = {terminalIn, POLLIN, 0};
-  int ready = poll(&wait, 1, timeoutMs);
-  if (ready < 0) return errno == EINTR;
-  if (ready == 0) return true;
-  char chunk[256];
-  ssize_t n = ::read(terminalIn, chunk, sizeof chunk);
-  if (n < 0) return errno == EINTR || errno == EAGAIN;
-  if (n == 0) return false;
-  typed.append(chunk, static_cast<std::size_t>(n));
-  return true;
+  char byte;
+  ByteRead read = ReadByte(terminalIn, timeoutMs, &byte);
+  if (read == ByteRead::kByte) typed += byte;
+  return read != ByteRead::kHungUp;
 }
 
 void HostTerminal::SetScreenModes(std::string restoreText, std::string resumeText) {
@@ -299,17 +299,12 @@ void HostTerminal::DropLateCursorAnswer() {
   if (last != std::string::npos) pending = typed.substr(last);
   while (!ReadCursorReport(pending)) {
     if (pending != "\x1b" && !BeginsCursorReport(pending)) pending.clear();
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
+    int left = MillisecondsUntil(deadline);
     if (left <= 0) return;
-    struct pollfd wait = {terminalIn, POLLIN, 0};
-    int ready = poll(&wait, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
     char byte;
-    ssize_t n = ::read(terminalIn, &byte, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    ByteRead read = ReadByte(terminalIn, left, &byte);
+    if (read == ByteRead::kHungUp) return;
+    if (read == ByteRead::kNothing) continue;
     if (byte == '\x1b') pending.clear();
     pending += byte;
   }

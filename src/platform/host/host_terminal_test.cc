@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,8 +31,13 @@ struct Pty {
     EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
   }
   ~Pty() {
-    close(master);
+    if (master >= 0) close(master);
     close(slave);
+  }
+  // The caller's side goes away, as a modem or a telnet link that drops.
+  void HangUp() {
+    close(master);
+    master = -1;
   }
   // What the program sent to the terminal so far.
   std::string Sent() {
@@ -46,10 +52,24 @@ struct Pty {
     return bytes;
   }
   void Type(std::string_view keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
-  bool Echoes() {
-    struct termios modes;
+  struct termios Modes() {
+    struct termios modes {};
     tcgetattr(slave, &modes);
-    return (modes.c_lflag & ECHO) != 0;
+    return modes;
+  }
+  bool Echoes() { return (Modes().c_lflag & ECHO) != 0; }
+  // Bytes typed that nobody has read from the terminal yet.
+  int Unread() {
+    int count = -1;
+    ioctl(slave, FIONREAD, &count);
+    return count;
+  }
+  // Waits until the program may read `count` bytes.
+  bool WaitForUnread(int count) {
+    for (int i = 0; i < 100 && Unread() < count; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Unread() >= count;
   }
   int master = -1;
   int slave = -1;
@@ -57,7 +77,7 @@ struct Pty {
 
 TEST(HostTerminal, TakesItsSizeFromTheTerminal) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   int columns = 0, rows = 0;
   terminal.Size(&columns, &rows);
   EXPECT_EQ(columns, 100);
@@ -67,7 +87,7 @@ TEST(HostTerminal, TakesItsSizeFromTheTerminal) {
 TEST(HostTerminal, CursorQueryGivesUpOnATerminalThatDoesNotAnswer) {
   Pty pty;
   pty.Type("ab");  // typed before the question
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(terminal.QueryCursor(100).has_value());
   auto waited = std::chrono::steady_clock::now() - start;
@@ -84,18 +104,51 @@ TEST(HostTerminal, CursorQueryGivesUpOnATerminalThatDoesNotAnswer) {
   EXPECT_TRUE(pty.Echoes());
 }
 
-TEST(HostTerminal, CursorQueryReadsTheAnswerAndKeepsTypedKeys) {
+// Keys typed before the answer had to be read to reach it and are kept as
+// typed; those after it are never read and stay in the terminal.
+TEST(HostTerminal, CursorQueryReadsTheAnswerAndNothingAfterIt) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   std::thread answer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    pty.Type("x\x1b[12;34Ry");
+    pty.Type("x\x1b[12;34Ryz");
   });
   std::optional<CellPosition> at = terminal.QueryCursor(2000);
   answer.join();
   ASSERT_TRUE(at.has_value());
   EXPECT_EQ(*at, (CellPosition{11, 33}));
-  EXPECT_EQ(terminal.input(), "xy");
+  EXPECT_EQ(terminal.input(), "x");
+  EXPECT_EQ(pty.Unread(), 2);
+}
+
+// Keys typed while the program runs never show, as on DOS: from its first
+// use to its end the terminal neither echoes nor edits lines; its signal
+// keys, flow control and input translation stay as they were.
+TEST(HostTerminal, QuietFromItsFirstUseUntilItIsSetBack) {
+  Pty pty;
+  struct termios found = pty.Modes();
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
+  ASSERT_TRUE(terminal.Available());
+  auto expectQuiet = [&](const char* when) {
+    SCOPED_TRACE(when);
+    struct termios modes = pty.Modes();
+    EXPECT_EQ(modes.c_lflag & (ECHO | ICANON), 0u);
+    EXPECT_EQ(modes.c_lflag & ISIG, found.c_lflag & ISIG);
+    EXPECT_EQ(modes.c_iflag, found.c_iflag);
+  };
+  expectQuiet("opened");
+  terminal.EnterRaw();
+  EXPECT_EQ(pty.Modes().c_lflag & ISIG, 0u);
+  terminal.LeaveRaw();
+  expectQuiet("after the wait for a key");
+  SuspendTerminalFromSignal();
+  EXPECT_TRUE(pty.Echoes());  // stopped: the shell's own mode
+  ResumeTerminalFromSignal();
+  expectQuiet("continued");
+  terminal.Restore();
+  struct termios restored = pty.Modes();
+  EXPECT_EQ(restored.c_lflag, found.c_lflag);
+  EXPECT_EQ(restored.c_iflag, found.c_iflag);
 }
 
 // The answer comes from outside, over the caller's link: only digits make
@@ -119,7 +172,7 @@ TEST(HostTerminal, CursorQueryTakesOnlyAWellFormedAnswer) {
     SCOPED_TRACE(c.name);
     Pty pty;
     pty.Type(c.sent);
-    HostTerminal terminal(pty.slave, pty.slave);
+    HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
     EXPECT_EQ(terminal.QueryCursor(100), c.at);
     EXPECT_EQ(terminal.input(), c.at ? "" : c.sent);  // what is no answer was typed
   }
@@ -127,7 +180,7 @@ TEST(HostTerminal, CursorQueryTakesOnlyAWellFormedAnswer) {
 
 TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   HostDisplay display(terminal);
   EXPECT_EQ(display.Width(), 100);
   const std::uint8_t text[] = {'A', 0x1B, 0x07, 0x82, 0xDB};
@@ -141,6 +194,19 @@ TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
   EXPECT_NE(sent.find("\x1b[1;29r"), std::string::npos);  // the bottom row stays out
   terminal.Restore();
   EXPECT_EQ(pty.Sent(), "\x1b[r\x1b[5;6H\x1b[0m");
+}
+
+// A BBS caller's terminal of code page 437 gets the bytes themselves, with
+// its control bytes shown as a stand-in.
+TEST(HostDisplay, DrawsCodePage437BytesOnATerminalOfCodePage437) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kCp437);
+  HostDisplay display(terminal);
+  const std::uint8_t text[] = {'A', 0x1B, 0x07, 0x82, 0xDB, 0x00, 0x7F, 0xFF};
+  display.WriteCells({2, 3}, text, 0x07);
+  display.SetCursor({4, 5});
+  std::string sent = pty.Sent();
+  EXPECT_NE(sent.find("\x1b[3;4H\x1b[0;37;40mA\xfe\xfe\x82\xdb \xfe\xff"), std::string::npos);
 }
 
 // A caller sets the size of the terminal; a DOS screen has at most 132 x 60
@@ -162,7 +228,7 @@ TEST(HostDisplay, KeepsToTheSizesOfATextScreen) {
     SCOPED_TRACE(c.name);
     Pty pty(c.columns, c.rows);
     pty.Type("\x1b[65535;65535R");  // the terminal's cursor at its far corner
-    HostTerminal terminal(pty.slave, pty.slave);
+    HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
     HostDisplay display(terminal);
     EXPECT_EQ(display.Width(), c.width);
     EXPECT_EQ(display.Height(), c.height);
@@ -182,7 +248,7 @@ TEST(HostDisplay, KeepsToTheSizesOfATextScreen) {
 TEST(HostTerminal, AStopSetsTheTerminalBackAndAContinueSetsItAgain) {
   Pty pty;
   pty.Type("\x1b[30;1R");
-  HostTerminal terminal(pty.slave, pty.slave);
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
   HostDisplay display(terminal);
   display.Cursor();
   display.ScrollUp(0, 28, 0x07);
@@ -197,29 +263,99 @@ TEST(HostTerminal, AStopSetsTheTerminalBackAndAContinueSetsItAgain) {
   EXPECT_EQ(pty.Sent(), "\x1b[1;29r\x1b[29;1H\x1b[0;37;40m");
   terminal.LeaveRaw();
   SuspendTerminalFromSignal();
-  ResumeTerminalFromSignal();  // not waiting for a key: the terminal's own mode stays
   EXPECT_TRUE(pty.Echoes());
+  ResumeTerminalFromSignal();  // not waiting for a key: quiet, but not raw
+  EXPECT_FALSE(pty.Echoes());
+  EXPECT_NE(pty.Modes().c_lflag & ISIG, 0u);
 }
 
 TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {
   Pty pty;
-  HostTerminal terminal(pty.slave, pty.slave);
-  bool hungUp = false;
-  HostKeyboard keyboard(terminal, [&] { hungUp = true; });
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
+  HostKeyboard keyboard(terminal);
   EXPECT_FALSE(keyboard.KeyWaiting());
-  EXPECT_FALSE(pty.Echoes());  // raw while the wait goes on
+  EXPECT_EQ(pty.Modes().c_lflag & ISIG, 0u);  // raw while the wait goes on
   pty.Type("\x1bOP");
   bool waiting = false;
   for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
   ASSERT_TRUE(waiting);
   EXPECT_EQ(keyboard.ReadKey(), 0x3B00);  // F1
-  EXPECT_TRUE(pty.Echoes());
+  EXPECT_NE(pty.Modes().c_lflag & ISIG, 0u);
   pty.Type("\x1b");  // Esc alone, once no more bytes follow
   waiting = false;
   for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
   ASSERT_TRUE(waiting);
   EXPECT_EQ(keyboard.ReadKey() & 0xFF, 0x1B);
-  EXPECT_FALSE(hungUp);
+  EXPECT_FALSE(keyboard.InputEnded());
+}
+
+// The wait takes one key and reads no further: the keys typed after it stay
+// in the terminal, for the next wait or for the program after this one.
+TEST(HostKeyboard, TakesOneKeyAndLeavesTheRestInTheTerminal) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    KeyWord key;
+    int left;
+  } cases[] = {
+      {"two letters", "ab", 0x0061, 1},
+      {"F5 and a letter", "\x1b[15~x", 0x3F00, 1},
+      {"Alt-x and two letters", "\x1bxyz", 0x2D00, 2},
+      {"Esc alone", "\x1b", 0x011B, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pty pty;
+    HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
+    HostKeyboard keyboard(terminal);
+    ASSERT_TRUE(terminal.Available());  // quiet before the keys come: no echo
+    pty.Type(c.typed);
+    ASSERT_TRUE(pty.WaitForUnread(static_cast<int>(c.typed.size())));
+    bool waiting = false;
+    for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(keyboard.ReadKey(), c.key);
+    EXPECT_EQ(pty.Unread(), c.left);
+  }
+}
+
+// The wait for a key learns that the terminal has gone, and the program
+// ends through its own end rather than from inside the keyboard.
+TEST(HostKeyboard, ATerminalThatHangsUpEndsTheInput) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
+  HostKeyboard keyboard(terminal);
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_FALSE(keyboard.InputEnded());
+  pty.HangUp();
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_TRUE(keyboard.InputEnded());
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_TRUE(keyboard.InputEnded());
+}
+
+// A key that came before the hang-up is still taken: Esc, whose wait for
+// the rest of a sequence the hang-up ends.
+TEST(HostKeyboard, AKeyTypedBeforeAHangUpIsTakenFirst) {
+  Pty pty;
+  HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
+  HostKeyboard keyboard(terminal);
+  ASSERT_TRUE(terminal.Available());
+  pty.Type("\x1b");
+  ASSERT_TRUE(pty.WaitForUnread(1));
+  std::thread hangUp([&] {
+    for (int i = 0; i < 1000 && pty.Unread() != 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pty.HangUp();  // once the keyboard has read the ESC
+  });
+  bool waiting = false;
+  for (int i = 0; i < 20 && !waiting && !keyboard.InputEnded(); ++i) waiting = keyboard.KeyWaiting();
+  hangUp.join();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(keyboard.ReadKey(), 0x011B);
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_TRUE(keyboard.InputEnded());
 }
 
 }  // namespace

@@ -5,16 +5,12 @@
 
 #include "platform/host/cp437.h"
 #include "platform/host/cursor_report.h"
+#include "platform/pc_key_words.h"
 
 namespace doorhop::platform::host {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-constexpr KeyWord kShiftTab = 0x0F00;
-
-KeyWord Word(std::uint8_t scan, std::uint8_t character = 0) {
-  return static_cast<KeyWord>(scan << 8 | character);
-}
 
 struct Modifiers {
   bool shift = false;
@@ -22,51 +18,36 @@ struct Modifiers {
   bool ctrl = false;
 };
 
-// The xterm modifier parameter: 1 + (shift 1, alt 2, ctrl 4, meta 8).
+// The xterm modifier parameter is 1 + the sum of these bits. The PC has no
+// Meta key: Meta counts as Alt.
+constexpr int kXtermShiftBit = 1;
+constexpr int kXtermAltBit = 2;
+constexpr int kXtermCtrlBit = 4;
+constexpr int kXtermMetaBit = 8;
+
 Modifiers ModifiersOf(int parameter, bool alt) {
   int bits = parameter > 1 ? parameter - 1 : 0;
-  return Modifiers{(bits & 1) != 0, alt || (bits & 10) != 0, (bits & 4) != 0};
+  return Modifiers{(bits & kXtermShiftBit) != 0,
+                   alt || (bits & (kXtermAltBit | kXtermMetaBit)) != 0,
+                   (bits & kXtermCtrlBit) != 0};
 }
 
-// The PC's key word for function key `n`, 1 to 12; the BIOS looks at Alt
-// first, then Ctrl, then Shift.
-KeyWord FunctionKeyWord(int n, Modifiers m) {
-  if (n <= 10) {
-    int base = m.alt ? 0x68 : m.ctrl ? 0x5E : m.shift ? 0x54 : 0x3B;
-    return Word(static_cast<std::uint8_t>(base + n - 1));
-  }
-  int base = m.alt ? 0x8B : m.ctrl ? 0x89 : m.shift ? 0x87 : 0x85;
-  return Word(static_cast<std::uint8_t>(base + n - 11));
+std::uint8_t ScanWith(FunctionKeyScans scans, Modifiers m) {
+  return m.alt ? scans.alt : m.ctrl ? scans.ctrl : m.shift ? scans.shift : scans.plain;
 }
 
+// The PC's key word for function key `n`, 1 to 12.
 std::optional<KeyWord> FunctionKey(int n, Modifiers m) {
-  if (n < 1 || n > 12) return std::nullopt;
-  return FunctionKeyWord(n, m);
+  if (n < 1 || n > kF1ToF10 + kF11ToF12) return std::nullopt;
+  if (n <= kF1ToF10) return MakeKeyWord(static_cast<std::uint8_t>(ScanWith(kF1Scans, m) + n - 1));
+  return MakeKeyWord(static_cast<std::uint8_t>(ScanWith(kF11Scans, m) + n - 1 - kF1ToF10));
 }
 
-// A cursor or editing key of the enhanced keyboard's own block (character
-// E0h), by its scan codes alone, with Ctrl and with Alt; Shift leaves it
-// as it is.
-struct EditingScans {
-  std::uint8_t plain;
-  std::uint8_t ctrl;
-  std::uint8_t alt;
-};
-constexpr EditingScans kUp = {0x48, 0x8D, 0x98};
-constexpr EditingScans kDown = {0x50, 0x91, 0xA0};
-constexpr EditingScans kRight = {0x4D, 0x74, 0x9D};
-constexpr EditingScans kLeft = {0x4B, 0x73, 0x9B};
-constexpr EditingScans kHome = {0x47, 0x77, 0x97};
-constexpr EditingScans kEnd = {0x4F, 0x75, 0x9F};
-constexpr EditingScans kPageUp = {0x49, 0x84, 0x99};
-constexpr EditingScans kPageDown = {0x51, 0x76, 0xA1};
-constexpr EditingScans kInsert = {0x52, 0x92, 0xA2};
-constexpr EditingScans kDelete = {0x53, 0x93, 0xA3};
-
-KeyWord EditingKey(EditingScans scans, Modifiers m) {
-  if (m.alt) return Word(scans.alt);
-  if (m.ctrl) return Word(scans.ctrl, 0xE0);
-  return Word(scans.plain, 0xE0);
+// A cursor or editing key, with Ctrl and with Alt; Shift leaves it as it is.
+KeyWord EditingKey(EditingKeyScans scans, Modifiers m) {
+  if (m.alt) return MakeKeyWord(scans.alt);
+  if (m.ctrl) return MakeKeyWord(scans.ctrl, kExtraKeyCharacter);
+  return MakeKeyWord(scans.plain, kExtraKeyCharacter);
 }
 
 Modifiers WithShift(Modifiers m) {
@@ -83,12 +64,12 @@ Modifiers WithCtrl(Modifiers m) {
 // ESC [ 1 ; m A and ESC O A.
 std::optional<KeyWord> CursorLetter(std::uint8_t letter, Modifiers m) {
   switch (letter) {
-    case 'A': return EditingKey(kUp, m);
-    case 'B': return EditingKey(kDown, m);
-    case 'C': return EditingKey(kRight, m);
-    case 'D': return EditingKey(kLeft, m);
-    case 'H': return EditingKey(kHome, m);
-    case 'F': return EditingKey(kEnd, m);
+    case 'A': return EditingKey(kUpKey, m);
+    case 'B': return EditingKey(kDownKey, m);
+    case 'C': return EditingKey(kRightKey, m);
+    case 'D': return EditingKey(kLeftKey, m);
+    case 'H': return EditingKey(kHomeKey, m);
+    case 'F': return EditingKey(kEndKey, m);
     case 'P': case 'Q': case 'R': case 'S': return FunctionKey(letter - 'P' + 1, m);
     default: return std::nullopt;
   }
@@ -99,17 +80,17 @@ std::optional<KeyWord> CursorLetter(std::uint8_t letter, Modifiers m) {
 // F10 (and F0, here F10); the keypad's Enter.
 std::optional<KeyWord> Ss3Key(std::uint8_t letter, Modifiers m) {
   switch (letter) {
-    case 'a': return EditingKey(kUp, WithCtrl(m));
-    case 'b': return EditingKey(kDown, WithCtrl(m));
-    case 'c': return EditingKey(kRight, WithCtrl(m));
-    case 'd': return EditingKey(kLeft, WithCtrl(m));
+    case 'a': return EditingKey(kUpKey, WithCtrl(m));
+    case 'b': return EditingKey(kDownKey, WithCtrl(m));
+    case 'c': return EditingKey(kRightKey, WithCtrl(m));
+    case 'd': return EditingKey(kLeftKey, WithCtrl(m));
     case 't': return FunctionKey(5, m);
     case 'u': return FunctionKey(6, m);
     case 'v': return FunctionKey(7, m);
     case 'l': return FunctionKey(8, m);
     case 'w': return FunctionKey(9, m);
     case 'x': case 'y': return FunctionKey(10, m);
-    case 'M': return Word(0xE0, 0x0D);  // the keypad's Enter
+    case 'M': return kKeypadEnter;
     default: return CursorLetter(letter, m);
   }
 }
@@ -117,12 +98,12 @@ std::optional<KeyWord> Ss3Key(std::uint8_t letter, Modifiers m) {
 // ESC [ code ~ (and rxvt's ESC [ code $, ^ and @).
 std::optional<KeyWord> TildeKey(int code, Modifiers m) {
   switch (code) {
-    case 1: case 7: return EditingKey(kHome, m);
-    case 4: case 8: return EditingKey(kEnd, m);
-    case 2: return EditingKey(kInsert, m);
-    case 3: return EditingKey(kDelete, m);
-    case 5: return EditingKey(kPageUp, m);
-    case 6: return EditingKey(kPageDown, m);
+    case 1: case 7: return EditingKey(kHomeKey, m);
+    case 4: case 8: return EditingKey(kEndKey, m);
+    case 2: return EditingKey(kInsertKey, m);
+    case 3: return EditingKey(kDeleteKey, m);
+    case 5: return EditingKey(kPageUpKey, m);
+    case 6: return EditingKey(kPageDownKey, m);
     case 11: case 12: case 13: case 14: case 15: return FunctionKey(code - 10, m);
     case 17: case 18: case 19: case 20: case 21: return FunctionKey(code - 11, m);
     case 23: case 24: return FunctionKey(code - 12, m);
@@ -145,13 +126,13 @@ constexpr std::string_view kConsoleFunctionFinals =
 std::optional<KeyWord> BareCsiKey(std::uint8_t final, Modifiers m) {
   switch (final) {
     case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': return CursorLetter(final, m);
-    case 'a': return EditingKey(kUp, m);  // rxvt's Shift with the arrows
-    case 'b': return EditingKey(kDown, m);
-    case 'c': return EditingKey(kRight, m);
-    case 'd': return EditingKey(kLeft, m);
-    case 'G': return EditingKey(kPageDown, m);  // cons25
-    case 'I': return EditingKey(kPageUp, m);
-    case 'L': return EditingKey(kInsert, m);
+    case 'a': return EditingKey(kUpKey, m);  // rxvt's Shift with the arrows
+    case 'b': return EditingKey(kDownKey, m);
+    case 'c': return EditingKey(kRightKey, m);
+    case 'd': return EditingKey(kLeftKey, m);
+    case 'G': return EditingKey(kPageDownKey, m);  // cons25
+    case 'I': return EditingKey(kPageUpKey, m);
+    case 'L': return EditingKey(kInsertKey, m);
     case 'Z': return kShiftTab;
     default: break;
   }
@@ -165,33 +146,30 @@ std::optional<KeyWord> BareCsiKey(std::uint8_t final, Modifiers m) {
 
 // Alt with a character key.
 std::optional<KeyWord> AltKey(std::uint8_t c) {
-  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::uint8_t kRowStarts[] = {0x10, 0x1E, 0x2C};
   if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
-  for (int row = 0; row < 3; ++row) {
-    std::size_t at = kRows[row].find(static_cast<char>(c));
-    if (at != std::string_view::npos) return Word(static_cast<std::uint8_t>(kRowStarts[row] + at));
+  for (const KeyRow& row : kLetterRows) {
+    std::size_t at = row.keys.find(static_cast<char>(c));
+    if (at != std::string_view::npos) {
+      return MakeKeyWord(static_cast<std::uint8_t>(row.firstScan + at));
+    }
   }
-  if (c >= '1' && c <= '9') return Word(static_cast<std::uint8_t>(0x78 + c - '1'));
-  if (c == '0') return Word(0x81);
-  if (c == '-') return Word(0x82);
-  if (c == '=') return Word(0x83);
-  static constexpr std::string_view kPunctuation = ";'`\\,./[]";
-  static constexpr std::uint8_t kPunctuationScans[] = {0x27, 0x28, 0x29, 0x2B, 0x33,
-                                                       0x34, 0x35, 0x1A, 0x1B};
-  std::size_t at = kPunctuation.find(static_cast<char>(c));
-  if (at != std::string_view::npos) return Word(kPunctuationScans[at]);
+  std::size_t at = kAltTopRow.keys.find(static_cast<char>(c));
+  if (at != std::string_view::npos) {
+    return MakeKeyWord(static_cast<std::uint8_t>(kAltTopRow.firstScan + at));
+  }
+  at = kPunctuationKeys.find(static_cast<char>(c));
+  if (at != std::string_view::npos) return MakeKeyWord(kPunctuationScans[at]);
   return std::nullopt;
 }
 
 std::optional<KeyWord> CharacterKey(std::uint8_t c) {
   switch (c) {
-    case 0x7F: return Word(0x0E, 0x08);  // Backspace
-    case 0x08: return Word(0x0E, 0x08);
-    case 0x09: return Word(0x0F, 0x09);
-    case 0x0D: return Word(0x1C, 0x0D);
-    case 0x00: return Word(0x03, 0x00);  // Ctrl-@: no character, ignored
-    default: return Word(0x00, c);
+    case 0x7F: return MakeKeyWord(kBackspaceScan, 0x08);  // Backspace
+    case 0x08: return MakeKeyWord(kBackspaceScan, 0x08);
+    case 0x09: return MakeKeyWord(kTabScan, 0x09);
+    case 0x0D: return MakeKeyWord(kEnterScan, 0x0D);
+    case 0x00: return MakeKeyWord(kTwoScan, 0x00);  // Ctrl-@: no character, ignored
+    default: return MakeKeyWord(0x00, c);
   }
 }
 
@@ -207,7 +185,7 @@ DecodedKey DecodeUtf8(std::span<const std::uint8_t> bytes, bool complete) {
   }
   std::optional<std::uint8_t> byte = Cp437ByteOf(c);
   if (!byte) return {length, std::nullopt};
-  return {length, Word(0x00, *byte)};
+  return {length, MakeKeyWord(0x00, *byte)};
 }
 
 // The parameters of a sequence: its first two numbers, how many numbers
@@ -316,13 +294,16 @@ std::size_t CursorReportLength(std::span<const std::uint8_t> bytes, bool awaited
 }  // namespace
 
 DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
-                     bool awaitingCursorReport) {
+                     CharacterSet characters, bool awaitingCursorReport) {
   std::uint8_t first = bytes[0];
-  if (first >= 0x80) return DecodeUtf8(bytes, complete);
+  if (first >= 0x80) {
+    if (characters == CharacterSet::kUtf8) return DecodeUtf8(bytes, complete);
+    return {1, MakeKeyWord(0x00, first)};
+  }
   if (first != kEsc) return {1, CharacterKey(first)};
   if (bytes.size() == 1) {
     if (!complete) return {0, std::nullopt};
-    return {1, Word(0x01, kEsc)};
+    return {1, kEscKey};
   }
   std::uint8_t second = bytes[1];
   if (std::size_t length = CursorReportLength(bytes, awaitingCursorReport)) {
@@ -333,14 +314,14 @@ DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
     // ESC before a whole sequence is Alt with that key, as iTerm2 and
     // xterm (when Meta sends Escape) send it; before anything else it is
     // the Esc key itself.
-    if (bytes.size() == 2) return complete ? DecodedKey{1, Word(0x01, kEsc)} : DecodedKey{0, {}};
-    if (bytes[2] != '[' && bytes[2] != 'O') return {1, Word(0x01, kEsc)};
-    if (CursorReportLength(bytes.subspan(1), awaitingCursorReport)) return {1, Word(0x01, kEsc)};
+    if (bytes.size() == 2) return complete ? DecodedKey{1, kEscKey} : DecodedKey{0, {}};
+    if (bytes[2] != '[' && bytes[2] != 'O') return {1, kEscKey};
+    if (CursorReportLength(bytes.subspan(1), awaitingCursorReport)) return {1, kEscKey};
     DecodedKey decoded = DecodeSequence(bytes.subspan(1), complete, /*alt=*/true);
     if (decoded.consumed == 0) return decoded;
     return {decoded.consumed + 1, decoded.key};
   }
-  if (second >= 0x80) return {1, Word(0x01, kEsc)};
+  if (second >= 0x80) return {1, kEscKey};
   if (second == '\t') return {2, kShiftTab};  // the Linux console's Shift-Tab
   if (second < 0x20 || second == 0x7F) return {2, std::nullopt};  // Alt with a control key
   return {2, AltKey(second)};

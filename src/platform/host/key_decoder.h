@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/host/character_set.h"
 #include "platform/keyboard.h"
 
 namespace doorhop::platform::host {
@@ -25,9 +26,10 @@ struct DecodedKey {
   bool cursorReport = false;
 };
 
-/// Decodes the key at the start of `bytes` (not empty). Characters come
-/// as their code page 437 byte (UTF-8 input; characters without a byte
-/// there are dropped); Backspace (7Fh or 08h) is the PC's Backspace. ESC
+/// Decodes the key at the start of `bytes` (not empty), as a terminal of
+/// `characters` sends it. Characters come as their code page 437 byte: from
+/// UTF-8, where characters without a byte there are dropped, or as the
+/// byte itself. Backspace (7Fh or 08h) is the PC's Backspace. ESC
 /// alone is the Esc key; ESC and a character is Alt with that key, ESC
 /// before a cursor or function key's sequence is Alt with that key. The
 /// cursor, editing and function keys, with Shift, Ctrl and Alt, come in the
@@ -41,7 +43,7 @@ struct DecodedKey {
 /// Shift, Ctrl or Alt as ESC [ 1 ; m R: with row 1 it is a report only
 /// while `awaitingCursorReport`.
 DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
-                     bool awaitingCursorReport = false);
+                     CharacterSet characters, bool awaitingCursorReport = false);
 
 }  // namespace doorhop::platform::host
 

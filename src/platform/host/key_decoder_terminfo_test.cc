@@ -96,8 +96,10 @@ constexpr Exception kExceptions[] = {
 DecodedKey DecodeAsTheWaitDoes(const std::string& sequence) {
   std::string sent = sequence + "x";
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size());
-  DecodedKey decoded = DecodeKey(bytes, false);
-  if (decoded.consumed == 0) decoded = DecodeKey(bytes.first(sequence.size()), true);
+  DecodedKey decoded = DecodeKey(bytes, false, CharacterSet::kUtf8);
+  if (decoded.consumed == 0) {
+    decoded = DecodeKey(bytes.first(sequence.size()), true, CharacterSet::kUtf8);
+  }
   return decoded;
 }
 

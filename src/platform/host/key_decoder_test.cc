@@ -12,15 +12,17 @@ namespace {
 constexpr int kIgnored = -1;
 constexpr int kIncomplete = -2;
 
-DecodedKey DecodeFirst(std::string_view sent, bool complete = true) {
+DecodedKey DecodeFirst(std::string_view sent, bool complete = true,
+                       CharacterSet characters = CharacterSet::kUtf8) {
   return DecodeKey(std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), sent.size()),
-                   complete);
+                   complete, characters);
 }
 
 // What the wait for a key makes of a terminal's bytes: the byte of the
 // first key, kIgnored, or kIncomplete; and how many bytes it took.
-std::pair<int, std::size_t> Decode(std::string_view sent, bool complete = true) {
-  DecodedKey decoded = DecodeFirst(sent, complete);
+std::pair<int, std::size_t> Decode(std::string_view sent, bool complete = true,
+                                   CharacterSet characters = CharacterSet::kUtf8) {
+  DecodedKey decoded = DecodeFirst(sent, complete, characters);
   if (decoded.consumed == 0) return {kIncomplete, 0};
   if (!decoded.key) return {kIgnored, decoded.consumed};
   std::optional<std::uint8_t> byte = textio::KeyByte(*decoded.key, /*enhanced=*/true);
@@ -85,6 +87,34 @@ TEST(KeyDecoder, TerminalKeysGiveThePcKeysBytes) {
     auto [byte, consumed] = Decode(c.sent);
     EXPECT_EQ(byte, c.byte);
     EXPECT_EQ(consumed, c.sent.size());
+  }
+}
+
+// A terminal of code page 437 sends a character as its byte; what would be
+// UTF-8 is a character for each byte.
+TEST(KeyDecoder, CharactersAsEachCharacterSetSendsThem) {
+  constexpr CharacterSet kUtf8 = CharacterSet::kUtf8;
+  constexpr CharacterSet kCp437 = CharacterSet::kCp437;
+  struct Case {
+    const char* name;
+    CharacterSet characters;
+    std::string sent;
+    std::pair<int, std::size_t> decoded;
+  } cases[] = {
+      {"e acute from code page 437", kCp437, "\x82", {0x82, 1}},
+      {"e acute from UTF-8", kUtf8, "\xc3\xa9", {0x82, 2}},
+      {"a byte that begins UTF-8, from code page 437", kCp437, "\xc3\xa9", {0xC3, 1}},
+      {"a lone continuation byte of UTF-8", kUtf8, "\x82", {kIgnored, 1}},
+      {"a full block from code page 437", kCp437, "\xdb", {0xDB, 1}},
+      {"the last byte of code page 437", kCp437, "\xff", {0xFF, 1}},
+      {"a letter", kCp437, "a", {'a', 1}},
+      {"F1", kCp437, "\x1bOP", {0x00, 3}},
+      {"Esc before a character of code page 437", kCp437, "\x1b\x82", {0x1B, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Decode(c.sent, true, c.characters), c.decoded);
+    EXPECT_EQ(Decode(c.sent, false, c.characters), c.decoded);  // decided without waiting
   }
 }
 
