@@ -27,7 +27,7 @@ struct ItemFile {
   ItemFile() {
     std::string bytes;
     for (int i = 0; bytes.size() < 8 * 1024 * 1024; ++i) {
-      bytes += testing::DoorSys("COM1:", "38400", "38400", "CALLER " + std::to_string(i));
+      bytes += test::DoorSys("COM1:", "38400", "38400", "CALLER " + std::to_string(i));
       for (int pair = 0; pair < 10; ++pair) {
         bytes += pair == 0 ? "\"LAST, FIRST\" , " : "ANN CALLER " + std::to_string(pair) + ",";
         bytes += std::to_string(i % 500) + "\r\n";
@@ -39,7 +39,7 @@ struct ItemFile {
     settings.drives['C'] = scratch.path();
     dos = platform::host::NewHostDos(settings);
   }
-  testing::ScratchDir scratch;
+  test::ScratchDir scratch;
   std::size_t size = 0;
   std::unique_ptr<platform::Dos> dos;
 };
@@ -72,7 +72,7 @@ void ItemReaderAllItems(benchmark::State& state) {
   sim::SimKeyboard keyboard;
   platform::host::HostMemory memory(nullptr);
   textio::Program program(platform::Platform{*file.dos, display, keyboard, memory});
-  testing::FailureCatcher catcher;
+  test::FailureCatcher catcher;
   program.SetFailureSink(&catcher);
   std::size_t items = 0;
   for (auto _ : state) {

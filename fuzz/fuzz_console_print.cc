@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bottom(static_cast<std::size_t>(width), 'B');
   machine.display.Fill(height - 1, bottom);
   textio::Program program(machine.platform());
-  testing::FailureCatcher catcher;
+  test::FailureCatcher catcher;
   program.SetFailureSink(&catcher);
   textio::Console console(program);
 

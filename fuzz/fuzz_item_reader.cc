@@ -44,7 +44,7 @@ std::vector<std::string> ReadByScript(std::string_view filler, std::string_view 
                                       std::uint8_t script) {
   using namespace doorhop;
   std::string file = std::string(filler) + std::string(content);
-  testing::ProgramOnSim sim;
+  test::ProgramOnSim sim;
   sim.machine.dos.AddFile("C:\\T.TXT", file);
   ItemReader reader(*sim.program);
   reader.Open("C:\\T.TXT");
@@ -80,7 +80,7 @@ std::vector<std::string> ReadByScript(std::string_view filler, std::string_view 
         steps.push_back(atEnd ? "end" : "more");
         if (atEnd && script == 0) break;
       }
-    } catch (const testing::Failed& failed) {
+    } catch (const test::Failed& failed) {
       steps.push_back("failed: " + failed.what);
       break;
     }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.dos.SetStandardInputRedirected(input);
   const sim::Fault& memoryRefused = machine.dos.AddFault(
       {.op = sim::Op::kMemory, .nth = data[4] == 0 ? INT_MAX : data[4], .persistent = true});
-  testing::SimRunEnd end = testing::RunOnSim(machine);
+  test::SimRunEnd end = test::RunOnSim(machine);
 
   if (end.waitedForever) std::abort();
   if (!machine.Violations().empty()) std::abort();

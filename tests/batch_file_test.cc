@@ -14,7 +14,7 @@
 #include "scratch_dir.h"
 #include "texts.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 std::string Batch(std::string_view command) { return "@echo off\r\n" + std::string(command) + "\r\n"; }
@@ -136,4 +136,4 @@ TEST(BatchFile, ClosedStandardHandlesNeverBecomeTheProgramsFiles) {
 }
 
 }  // namespace
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

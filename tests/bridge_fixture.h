@@ -10,7 +10,7 @@
 
 #include "sim_run.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 inline constexpr const char* kConfigPath = "C:\\BBS\\DOORHOP.CFG";
 inline constexpr const char* kDoorPath = "C:\\BBS\\DOOR\\DOOR.SYS";
@@ -60,6 +60,6 @@ struct BridgeRun {
   sim::SimMachine machine;
 };
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_BRIDGE_FIXTURE_H_

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 // The write end of the pipe to the test, in the child; a signal handler
@@ -42,4 +42,4 @@ ChildEnding RunInChild(const std::function<void()>& body, const char* afterBody)
   return ending;
 }
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 /// How the child ended, and what it said on the way.
 struct ChildEnding {
@@ -21,6 +21,6 @@ ChildEnding RunInChild(const std::function<void()>& body, const char* afterBody)
 /// Writes to the log of the child process this runs in; async-signal-safe.
 void ChildLog(const char* text);
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_CHILD_PROCESS_H_

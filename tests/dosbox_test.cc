@@ -12,7 +12,7 @@
 #include "scratch_dir.h"
 #include "texts.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 int System(const std::string& command) {
@@ -85,4 +85,4 @@ TEST_F(DosBoxTest, RefusedCommandRunsNothing) {
 }
 
 }  // namespace
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

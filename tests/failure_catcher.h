@@ -9,7 +9,7 @@
 #include "platform/sim/sim_machine.h"
 #include "textio/program.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 struct Failed {
   std::string what;
@@ -30,6 +30,6 @@ struct ProgramOnSim {
   std::unique_ptr<textio::Program> program;
 };
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_FAILURE_CATCHER_H_

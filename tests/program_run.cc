@@ -10,7 +10,7 @@
 
 #include "scratch_dir.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 // Reads both pipes to their ends.
@@ -113,4 +113,4 @@ ProgramResult RunProgram(const ProgramOptions& options) {
   return result;
 }
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

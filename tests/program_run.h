@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 struct ProgramResult {
   int status = -1;  // exit status, or -1 when it did not exit normally
@@ -37,6 +37,6 @@ ProgramResult RunProgram(const ProgramOptions& options);
 int StartProgram(const ProgramOptions& options);
 int FinishProgram(int process);
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_PROGRAM_RUN_H_

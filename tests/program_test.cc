@@ -11,7 +11,7 @@
 #include "scratch_dir.h"
 #include "texts.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 struct Tree {
@@ -282,4 +282,4 @@ TEST(Program, AnAliasNeverNamesADirectoryThatHasThatName) {
 }
 
 }  // namespace
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

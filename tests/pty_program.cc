@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 PtyProgram::PtyProgram(const PtyOptions& options) {
   struct winsize size = {options.rows, options.columns, 0, 0};
@@ -141,4 +141,4 @@ bool QuietInputModes(const struct termios& modes, const struct termios& atStart)
          (modes.c_iflag & (IXON | IXOFF)) == (atStart.c_iflag & (IXON | IXOFF));
 }
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

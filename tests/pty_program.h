@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 struct PtyOptions {
   std::string workingDirectory;
@@ -84,6 +84,6 @@ bool SameInputModes(const struct termios& modes, const struct termios& expected)
 /// keys and the flow control of `atStart`.
 bool QuietInputModes(const struct termios& modes, const struct termios& atStart);
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_PTY_PROGRAM_H_

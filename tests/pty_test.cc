@@ -13,7 +13,7 @@
 #include "scratch_dir.h"
 #include "texts.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 class PtyTest : public ::testing::Test {
@@ -262,4 +262,4 @@ TEST_F(PtyTest, ALateCursorAnswerAtTheEndIsDroppedAndNeverShown) {
 }
 
 }  // namespace
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 ScratchDir::ScratchDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "doorhop-XXXXXX").string();
@@ -55,4 +55,4 @@ bool ScratchDir::Exists(std::string_view relative) const {
   return lstat(At(relative).c_str(), &info) == 0;
 }
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

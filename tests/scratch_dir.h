@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 class ScratchDir {
  public:
@@ -27,6 +27,6 @@ class ScratchDir {
   std::string root;
 };
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_SCRATCH_DIR_H_

@@ -2,7 +2,7 @@
 
 #include "bridge/run_sequence.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 SimRunEnd RunOnSim(sim::SimMachine& machine) {
   SimRunEnd end;
@@ -16,4 +16,4 @@ SimRunEnd RunOnSim(sim::SimMachine& machine) {
   return end;
 }
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

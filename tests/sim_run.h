@@ -5,7 +5,7 @@
 #include "platform/sim/sim_machine.h"
 #include "texts.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 /// How a run on the simulated machine ended.
 struct SimRunEnd {
@@ -16,6 +16,6 @@ struct SimRunEnd {
 /// Runs the program on `machine` until it ends.
 SimRunEnd RunOnSim(sim::SimMachine& machine);
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_SIM_RUN_H_

@@ -14,7 +14,7 @@
 #include "scratch_dir.h"
 #include "texts.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 std::string Shell(const std::string& command, int* status = nullptr) {
@@ -331,4 +331,4 @@ TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
 }
 
 }  // namespace
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

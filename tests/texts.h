@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 /// Lines, each ended by CR LF.
 inline std::string CrLfLines(std::initializer_list<std::string_view> lines) {
@@ -45,6 +45,6 @@ inline constexpr const char* kDoorTrapLines =
 inline constexpr const char* kHeading =
     "READING FILE OF USERS WITH FAST LOG-ON ACCESS AND THEIR NUMBER\r\n";
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_TEXTS_H_

@@ -5,11 +5,11 @@
 namespace doorhop::bridge {
 namespace {
 
-using testing::BridgeRun;
-using testing::CrLfLines;
-using testing::kConfigTrapLines;
-using testing::kDoorPath;
-using testing::kHeading;
+using test::BridgeRun;
+using test::CrLfLines;
+using test::kConfigTrapLines;
+using test::kDoorPath;
+using test::kHeading;
 
 TEST(IsYesFlag, OnlyOneLetterYSwitchesAFlagOn) {
   EXPECT_TRUE(IsYesFlag("Y"));
@@ -123,7 +123,7 @@ TEST(BridgeConfig, EachEntryIsListedAsSoonAsItIsRead) {
   run.ConfigBytes(bytes);
   run.machine.dos.AddFault({.op = sim::Op::kRead, .nth = 2,
                             .refusal = platform::Refusal::kReadFault,
-                            .path = testing::kConfigPath});
+                            .path = test::kConfigPath});
   EXPECT_EQ(run.Run().status, 1);
   EXPECT_EQ(run.Printed(), std::string(kHeading) + "ANN           1\r\n" + kConfigTrapLines);
 }

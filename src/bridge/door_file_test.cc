@@ -5,10 +5,10 @@
 namespace doorhop::bridge {
 namespace {
 
-using testing::BridgeRun;
-using testing::CrLfLines;
-using testing::DoorSys;
-using testing::kDoorTrapLines;
+using test::BridgeRun;
+using test::CrLfLines;
+using test::DoorSys;
+using test::kDoorTrapLines;
 
 TEST(DoorFile, ItemsTwoFiveAndTenReachTheNoticeAndTheCommandAsWritten) {
   BridgeRun run;

@@ -6,10 +6,10 @@ namespace doorhop::bridge {
 namespace {
 
 using sim::Op;
-using testing::BridgeRun;
-using testing::kConfigTrapLines;
-using testing::kDoorPath;
-using testing::kDoorTrapLines;
+using test::BridgeRun;
+using test::kConfigTrapLines;
+using test::kDoorPath;
+using test::kDoorTrapLines;
 
 // The screen before the key, on the display.
 std::string ScreenText(sim::SimMachine& machine) {
@@ -91,7 +91,7 @@ TEST(FailurePath, EachPhaseFailsThroughItsOwnTrap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BridgeRun run;
-    run.ConfigBytes(testing::CrLfLines({c.doorPath, "C:\\WWIV", "N", "N"}));
+    run.ConfigBytes(test::CrLfLines({c.doorPath, "C:\\WWIV", "N", "N"}));
     run.Door("COM0:\r\n");
     EXPECT_EQ(run.Run().status, 1);
     EXPECT_EQ(run.Printed(), c.expected);
@@ -101,7 +101,7 @@ TEST(FailurePath, EachPhaseFailsThroughItsOwnTrap) {
 
 TEST(FailurePath, WwivDirectoryMissingFailsAfterTheNoticeWithDoorLines) {
   BridgeRun run;
-  run.ConfigBytes(testing::CrLfLines({kDoorPath, "C:\\NOWWIV", "N", "Y"}));
+  run.ConfigBytes(test::CrLfLines({kDoorPath, "C:\\NOWWIV", "N", "Y"}));
   run.RemoteCaller("ANN");
   EXPECT_EQ(run.Run().status, 1);
   EXPECT_EQ(run.Printed(), std::string("\r\nDOORHOP LOGGING ANN AT 2400 BAUD ONTO WWIV!\r\n\a\a\a") +
@@ -111,7 +111,7 @@ TEST(FailurePath, WwivDirectoryMissingFailsAfterTheNoticeWithDoorLines) {
 
 TEST(FailurePath, WwivDirectoryWithATrailingBackslashFailsForALocalLogOnToo) {
   BridgeRun run;
-  run.ConfigBytes(testing::CrLfLines({kDoorPath, "C:\\WWIV\\", "N", "Y"}));
+  run.ConfigBytes(test::CrLfLines({kDoorPath, "C:\\WWIV\\", "N", "Y"}));
   run.Door("COM0:\r\n");
   EXPECT_EQ(run.Run().status, 1);
   EXPECT_EQ(run.Printed(), kDoorTrapLines);
@@ -122,8 +122,8 @@ TEST(FailurePath, DiskFullWhileWritingTheBatchFileLeavesItEmpty) {
   BridgeRun run;
   run.Config("N", "N", {"ANN,15"});
   run.RemoteCaller("ANN");
-  run.machine.dos.AddFile(testing::kBatchPath, "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V1\r\n");
-  run.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .bytesTaken = 30, .path = testing::kBatchPath});
+  run.machine.dos.AddFile(test::kBatchPath, "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V1\r\n");
+  run.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .bytesTaken = 30, .path = test::kBatchPath});
   EXPECT_EQ(run.Run().status, 1);
   EXPECT_EQ(run.Printed(), kDoorTrapLines);
   EXPECT_EQ(run.Batch(), "");  // not removed, and never a partial command

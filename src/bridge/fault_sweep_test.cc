@@ -14,11 +14,11 @@ using platform::Refusal;
 using sim::Call;
 using sim::Fault;
 using sim::Op;
-using testing::BridgeRun;
-using testing::kBatchPath;
-using testing::kConfigTrapLines;
-using testing::kDoorPath;
-using testing::kDoorTrapLines;
+using test::BridgeRun;
+using test::kBatchPath;
+using test::kConfigTrapLines;
+using test::kDoorPath;
+using test::kDoorTrapLines;
 
 struct Scenario {
   const char* name;
@@ -33,7 +33,7 @@ constexpr const char* kOldBatch = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V2\r\
 void Arrange(BridgeRun& run, const Scenario& s) {
   run.Config(s.flags ? "Y" : "N", s.flags ? "y" : "N", {"SYSOP,1", "ANN CALLER,15"});
   if (s.local) {
-    run.Door(testing::DoorSys("COM0:", "0", "0", "SYSOP"));
+    run.Door(test::DoorSys("COM0:", "0", "0", "SYSOP"));
   } else {
     run.RemoteCaller(s.found ? "ANN CALLER" : "SOMEONE ELSE");
   }
@@ -145,7 +145,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
         Arrange(run, scenario);
         const Fault& armed = run.machine.dos.AddFault(set.faults.front());
         for (std::size_t i = 1; i < set.faults.size(); ++i) run.machine.dos.AddFault(set.faults[i]);
-        testing::SimRunEnd end = run.Run();
+        test::SimRunEnd end = run.Run();
         ASSERT_GE(armed.fired, 1);
         if (!armed.persistent) {
           ASSERT_EQ(armed.fired, 1);
@@ -261,7 +261,7 @@ TEST(FaultSweep, AnEndFromOutsideLeavesTheOldBatchFileOrTheWholeNewOne) {
       BridgeRun run;
       arrange(run);
       run.machine.dos.EndFromOutsideBefore(call);
-      testing::SimRunEnd end = testing::RunOnSim(run.machine);
+      test::SimRunEnd end = test::RunOnSim(run.machine);
       ASSERT_TRUE(run.machine.dos.EndedFromOutside());
       EXPECT_EQ(end.status, 1);
       EXPECT_TRUE(run.machine.Violations().empty()) << run.machine.Violations().front();

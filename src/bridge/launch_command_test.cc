@@ -7,8 +7,8 @@
 namespace doorhop::bridge {
 namespace {
 
-using testing::Failed;
-using testing::ProgramOnSim;
+using test::Failed;
+using test::ProgramOnSim;
 
 FastLogonTable Table(std::initializer_list<FastLogonEntry> entries) {
   FastLogonTable table;

@@ -6,12 +6,12 @@ namespace doorhop::bridge {
 namespace {
 
 using sim::Op;
-using testing::BridgeRun;
-using testing::kBatchPath;
-using testing::kConfigTrapLines;
-using testing::kDoorPath;
-using testing::kDoorTrapLines;
-using testing::kHeading;
+using test::BridgeRun;
+using test::kBatchPath;
+using test::kConfigTrapLines;
+using test::kDoorPath;
+using test::kDoorTrapLines;
+using test::kHeading;
 
 TEST(RunSequence, RemoteCallerInTheTableGetsTheFullCommand) {
   BridgeRun run;
@@ -47,7 +47,7 @@ TEST(RunSequence, OnlyTheExactPortCOM0MeansALocalLogOn) {
     SCOPED_TRACE(port);
     BridgeRun run;
     run.Config("N", "N");
-    run.Door(testing::DoorSys(port, "9600", "38400", "ANN"));
+    run.Door(test::DoorSys(port, "9600", "38400", "ANN"));
     EXPECT_EQ(run.Run().status, 0);
     EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B9600 /S38400 /O /H\r\n");
   }

@@ -69,7 +69,7 @@ class HostContract final : public ContractMachine {
   }
 
  private:
-  testing::ScratchDir scratch;
+  test::ScratchDir scratch;
   std::unique_ptr<Dos> hostDos;
 };
 

@@ -11,8 +11,8 @@ namespace doorhop::textio {
 namespace {
 
 using sim::Op;
-using testing::Failed;
-using testing::ProgramOnSim;
+using test::Failed;
+using test::ProgramOnSim;
 
 constexpr const char* kPath = "C:\\T.TXT";
 

@@ -10,8 +10,8 @@ namespace doorhop::textio {
 namespace {
 
 using sim::Op;
-using testing::Failed;
-using testing::ProgramOnSim;
+using test::Failed;
+using test::ProgramOnSim;
 
 std::size_t MemoryRequests(const ProgramOnSim& sim) {
   return sim.machine.dos.CallsOf(Op::kMemory).size();

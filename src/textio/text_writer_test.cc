@@ -11,8 +11,8 @@ namespace {
 
 using platform::Refusal;
 using sim::Op;
-using testing::Failed;
-using testing::ProgramOnSim;
+using test::Failed;
+using test::ProgramOnSim;
 
 constexpr const char* kBatch = "C:\\WWIV\\WWIV.BAT";
 

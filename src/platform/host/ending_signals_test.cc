@@ -16,7 +16,7 @@
 namespace doorhop::platform::host {
 namespace {
 
-using testing::ChildLog;
+using test::ChildLog;
 
 void Log(const char* text) { ChildLog(text); }
 
@@ -27,10 +27,10 @@ void LogRestore() {
   Log(stopsHeld ? "restored, stops held\n" : "restored\n");
 }
 
-using Ending = testing::ChildEnding;
+using Ending = test::ChildEnding;
 
 Ending RunChild(void (*body)()) {
-  return testing::RunInChild(
+  return test::RunInChild(
       [body] {
         EndOnSignals(LogRestore);
         body();

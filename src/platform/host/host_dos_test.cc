@@ -20,7 +20,7 @@
 namespace doorhop::platform::host {
 namespace {
 
-using testing::ScratchDir;
+using test::ScratchDir;
 
 std::unique_ptr<Dos> DriveC(const ScratchDir& scratch) {
   HostSettings settings;

@@ -25,8 +25,8 @@
 namespace doorhop::platform::host {
 namespace {
 
-using testing::ChildLog;
-using testing::RunInChild;
+using test::ChildLog;
+using test::RunInChild;
 
 void LogRestore() { ChildLog("restored\n"); }
 
@@ -45,7 +45,7 @@ struct Handler final : ExhaustionHandler {
   bool again = false;
 };
 
-using Ending = testing::ChildEnding;
+using Ending = test::ChildEnding;
 
 TEST(HostMemory, MemoryThatRunsOutGoesToTheHandlerOnceAndNeverAborts) {
 #ifdef DOORHOP_ADDRESS_SANITIZER
