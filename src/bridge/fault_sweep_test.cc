@@ -20,24 +20,28 @@ using test::kConfigTrapLines;
 using test::kDoorPath;
 using test::kDoorTrapLines;
 
+enum class Caller { kLocal, kListed, kStranger };  // a remote caller in the table, or not
+enum class Flags { kOn, kOff };
+enum class Batch { kThere, kNone };
+
 struct Scenario {
   const char* name;
-  bool local;
-  bool found;
-  bool flags;
-  bool batchExists;
+  Caller caller;
+  Flags flags;  // the list and the notice
+  Batch batch;  // a WWIV.BAT before the run
 };
 
 constexpr const char* kOldBatch = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V2\r\n";
 
 void Arrange(BridgeRun& run, const Scenario& s) {
-  run.Config(s.flags ? "Y" : "N", s.flags ? "y" : "N", {"SYSOP,1", "ANN CALLER,15"});
-  if (s.local) {
+  bool flags = s.flags == Flags::kOn;
+  run.Config(flags ? "Y" : "N", flags ? "y" : "N", {"SYSOP,1", "ANN CALLER,15"});
+  if (s.caller == Caller::kLocal) {
     run.Door(test::DoorSys("COM0:", "0", "0", "SYSOP"));
   } else {
-    run.RemoteCaller(s.found ? "ANN CALLER" : "SOMEONE ELSE");
+    run.RemoteCaller(s.caller == Caller::kListed ? "ANN CALLER" : "SOMEONE ELSE");
   }
-  if (s.batchExists) run.machine.dos.AddFile(kBatchPath, kOldBatch);
+  if (s.batch == Batch::kThere) run.machine.dos.AddFile(kBatchPath, kOldBatch);
 }
 
 // The faults a call can meet, each set armed together: the first fails
@@ -117,12 +121,12 @@ std::vector<SweptCall> Sweep(const std::vector<Call>& calls) {
 
 TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
   const Scenario scenarios[] = {
-      {"local, flags on, batch file there", true, false, true, true},
-      {"local, flags off, no batch file", true, false, false, false},
-      {"remote found, flags on, batch file there", false, true, true, true},
-      {"remote found, flags off, no batch file", false, true, false, false},
-      {"remote not found, flags on, no batch file", false, false, true, false},
-      {"remote not found, flags off, batch file there", false, false, false, true},
+      {"local, flags on, batch file there", Caller::kLocal, Flags::kOn, Batch::kThere},
+      {"local, flags off, no batch file", Caller::kLocal, Flags::kOff, Batch::kNone},
+      {"listed, flags on, batch file there", Caller::kListed, Flags::kOn, Batch::kThere},
+      {"listed, flags off, no batch file", Caller::kListed, Flags::kOff, Batch::kNone},
+      {"stranger, flags on, no batch file", Caller::kStranger, Flags::kOn, Batch::kNone},
+      {"stranger, flags off, batch file there", Caller::kStranger, Flags::kOff, Batch::kThere},
   };
   int faultsFired = 0;
   int partsKept = 0;  // runs where a refused cut back left part of the command
@@ -173,7 +177,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
         for (const Call& read : run.machine.dos.CallsOf(Op::kRead)) keyWaits += read.path == "<stdin>";
         EXPECT_EQ(keyWaits, 1);  // one wait for a key, neither skipped nor doubled
         std::string batch = run.Batch();
-        const std::string batchBefore = scenario.batchExists ? kOldBatch : "<none>";
+        const std::string batchBefore = scenario.batch == Batch::kThere ? kOldBatch : "<none>";
         if (swept.batchWritten && !set.cutBackRefused) {
           EXPECT_TRUE(batch == "" || batch == cleanBatch) << batch;  // never half-written
         } else if (swept.batchWritten) {
@@ -182,7 +186,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
           bool prefix = cleanBatch.compare(0, batch.size(), batch) == 0;
           EXPECT_TRUE(batch == batchBefore || batch == "" || prefix) << batch;
           partsKept += batch != batchBefore && batch != "" && batch != cleanBatch;
-        } else if (scenario.batchExists) {
+        } else if (scenario.batch == Batch::kThere) {
           EXPECT_EQ(batch, kOldBatch);
         } else {
           EXPECT_TRUE(batch == "<none>" || batch == "") << batch;  // at most created empty
@@ -202,8 +206,8 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
 // unguarded one, and no second path starts.
 TEST(FaultSweep, ClosingThatFailsAtTheEndOfAPathIsReportedOnce) {
   const Scenario scenarios[] = {
-      {"local", true, false, true, false},
-      {"remote found", false, true, true, true},
+      {"local", Caller::kLocal, Flags::kOn, Batch::kNone},
+      {"listed", Caller::kListed, Flags::kOn, Batch::kThere},
   };
   int runs = 0;
   for (const Scenario& scenario : scenarios) {

@@ -12,13 +12,16 @@ namespace {
 
 using sim::Op;
 
+// Where printing goes: the display, or redirected standard output.
+enum class Output { kDisplay, kRedirected };
+
 // A console on a simulated machine whose display is the console, or whose
 // standard output is redirected.
 struct ConsoleOnSim {
-  explicit ConsoleOnSim(bool redirected, int width = 80, int height = 25,
+  explicit ConsoleOnSim(Output output, int width = 80, int height = 25,
                         platform::CellPosition start = {0, 0})
       : machine(width, height) {
-    machine.dos.SetStandardOutputRedirected(redirected);
+    machine.dos.SetStandardOutputRedirected(output == Output::kRedirected);
     machine.display.SetCursor(start);
     program = std::make_unique<Program>(machine.platform());
     console = std::make_unique<Console>(*program);
@@ -51,7 +54,7 @@ TEST(Console, FitCheckMovesATextThatDoesNotFitToTheNextRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ConsoleOnSim sim(false, c.length >= 256 ? 300 : 80);
+    ConsoleOnSim sim(Output::kDisplay, c.length >= 256 ? 300 : 80);
     sim.console->Print(std::string(static_cast<std::size_t>(c.startColumn), '.'),
                        PrintEnding::SameLine);
     sim.console->Print(std::string(c.length, 'x'), PrintEnding::SameLine);
@@ -67,7 +70,7 @@ TEST(Console, FitCheckMovesATextThatDoesNotFitToTheNextRow) {
 }
 
 TEST(Console, LongTextAtLineStartIsNotPushedDownButWraps) {
-  ConsoleOnSim sim(false, 300);
+  ConsoleOnSim sim(Output::kDisplay, 300);
   sim.console->Print("ab", PrintEnding::SameLine);
   sim.console->Print(std::string(256, 'x'), PrintEnding::SameLine);
   EXPECT_EQ(sim.Row(0), "ab");  // moved to the next row as a whole
@@ -75,7 +78,7 @@ TEST(Console, LongTextAtLineStartIsNotPushedDownButWraps) {
 }
 
 TEST(Console, FullRowThenLineEndAdvancesOneRow) {
-  ConsoleOnSim sim(false);
+  ConsoleOnSim sim(Output::kDisplay);
   sim.console->Print(std::string(80, 'a'), PrintEnding::LineEnd);
   sim.console->Print("next", PrintEnding::LineEnd);
   EXPECT_EQ(sim.Row(0), std::string(80, 'a'));
@@ -83,7 +86,7 @@ TEST(Console, FullRowThenLineEndAdvancesOneRow) {
 }
 
 TEST(Console, FullRowLeavesThePendingWrapShownAtTheLastColumn) {
-  ConsoleOnSim sim(false);
+  ConsoleOnSim sim(Output::kDisplay);
   sim.console->Print(std::string(80, 'a'), PrintEnding::SameLine);
   EXPECT_EQ(sim.machine.display.Cursor(), (platform::CellPosition{0, 79}));
   sim.console->Print("", PrintEnding::SameLine);
@@ -92,7 +95,7 @@ TEST(Console, FullRowLeavesThePendingWrapShownAtTheLastColumn) {
 }
 
 TEST(Console, TextLongerThanTheRowWrapsWithoutAnAddedLineEnd) {
-  ConsoleOnSim sim(false);
+  ConsoleOnSim sim(Output::kDisplay);
   sim.console->Print(std::string(80, 'a') + "bc", PrintEnding::LineEnd);
   sim.console->Print("d", PrintEnding::LineEnd);
   EXPECT_EQ(sim.Row(0), std::string(80, 'a'));
@@ -110,11 +113,11 @@ TEST(Console, NextZoneMovesToTheNextFourteenColumnZoneOrEndsTheLine) {
                {80, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("name of " + std::to_string(c.nameLength) + " bytes");
-    for (bool redirected : {false, true}) {
-      ConsoleOnSim sim(redirected);
+    for (Output output : {Output::kDisplay, Output::kRedirected}) {
+      ConsoleOnSim sim(output);
       sim.console->Print(std::string(c.nameLength, 'n'), PrintEnding::NextZone);
       sim.console->Print("7", PrintEnding::LineEnd);
-      if (redirected) {
+      if (output == Output::kRedirected) {
         std::string expected = std::string(c.nameLength, 'n');
         if (c.row == 0) {
           expected += std::string(static_cast<std::size_t>(c.column) - c.nameLength, ' ');
@@ -130,7 +133,7 @@ TEST(Console, NextZoneMovesToTheNextFourteenColumnZoneOrEndsTheLine) {
 }
 
 TEST(Console, SameLinePiecesMoveToTheNextRowOnlyWhenTheyDoNotFit) {
-  ConsoleOnSim sim(false);
+  ConsoleOnSim sim(Output::kDisplay);
   sim.console->Print("DOORHOP LOGGING ", PrintEnding::SameLine);
   sim.console->Print(std::string(70, 'N'), PrintEnding::SameLine);
   sim.console->Print(" AT ", PrintEnding::SameLine);
@@ -166,7 +169,7 @@ TEST(Console, ControlBytesActOnTheDisplay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ConsoleOnSim sim(false);
+    ConsoleOnSim sim(Output::kDisplay);
     sim.console->Print(c.text, PrintEnding::SameLine);
     EXPECT_EQ(sim.Row(c.row), c.rowText);
     EXPECT_EQ(sim.machine.display.Cursor(), c.cursor);
@@ -175,13 +178,13 @@ TEST(Console, ControlBytesActOnTheDisplay) {
 
 // A tab on a display narrower than a tab stop once never came to an end.
 TEST(Console, TabOnADisplayNarrowerThanEightColumnsEndsWithItsRow) {
-  ConsoleOnSim sim(false, 5, 4);
+  ConsoleOnSim sim(Output::kDisplay, 5, 4);
   sim.console->Print("ab\tc", PrintEnding::SameLine);
   EXPECT_EQ(sim.Row(0), "ab");
   EXPECT_EQ(sim.Row(1), "c");
   // A tab across a row's end on a wide display goes on to the stop on the
   // next row.
-  ConsoleOnSim wide(false, 100, 25, {0, 97});
+  ConsoleOnSim wide(Output::kDisplay, 100, 25, {0, 97});
   wide.console->Print("\t" "x", PrintEnding::SameLine);
   EXPECT_EQ(wide.machine.display.At(1, 8).glyph, 'x');
 }
@@ -191,19 +194,19 @@ TEST(Console, CursorMovesAtTheEdgesOfTheTextArea) {
   auto print = [](ConsoleOnSim& sim, std::string_view bytes) {
     for (char c : bytes) sim.console->Print(std::string(1, c), PrintEnding::SameLine);
   };
-  ConsoleOnSim right(false, 80, 25, {0, 79});
+  ConsoleOnSim right(Output::kDisplay, 80, 25, {0, 79});
   print(right, "\x1c" "X");  // right from column W goes to the next row
   EXPECT_EQ(right.machine.display.At(1, 0).glyph, 'X');
-  ConsoleOnSim bottom(false, 80, 25, {23, 79});
+  ConsoleOnSim bottom(Output::kDisplay, 80, 25, {23, 79});
   print(bottom, "\x1c\x1f" "X");  // neither leaves row H - 1
   EXPECT_EQ(bottom.machine.display.At(23, 79).glyph, 'X');
-  ConsoleOnSim left(false, 80, 25, {3, 0});
+  ConsoleOnSim left(Output::kDisplay, 80, 25, {3, 0});
   print(left, "\x1d" "X");  // left from column 1 goes to the row above
   EXPECT_EQ(left.machine.display.At(2, 79).glyph, 'X');
 }
 
 TEST(Console, BellAndFormFeedInText) {
-  ConsoleOnSim sim(false);
+  ConsoleOnSim sim(Output::kDisplay);
   sim.machine.display.Fill(24, "function keys");
   sim.console->Print("abc\a\fX", PrintEnding::SameLine);
   EXPECT_EQ(sim.machine.dos.ConsoleBells(), 1);
@@ -212,7 +215,7 @@ TEST(Console, BellAndFormFeedInText) {
 }
 
 TEST(Console, ScrollingOnTheLastTextRowLeavesTheBottomRowAlone) {
-  ConsoleOnSim sim(false, 80, 25, {23, 0});
+  ConsoleOnSim sim(Output::kDisplay, 80, 25, {23, 0});
   sim.machine.display.Fill(0, "top");
   sim.machine.display.Fill(22, "above");
   sim.machine.display.Fill(24, "labels");
@@ -226,7 +229,7 @@ TEST(Console, ScrollingOnTheLastTextRowLeavesTheBottomRowAlone) {
 }
 
 TEST(Console, CursorOnTheBottomRowScrollsTheTextAreaBeforeTheFirstOutput) {
-  ConsoleOnSim sim(false, 80, 25, {24, 5});
+  ConsoleOnSim sim(Output::kDisplay, 80, 25, {24, 5});
   sim.machine.display.Fill(1, "row two");
   sim.machine.display.Fill(23, "prompt");
   sim.machine.display.Fill(24, "labels");
@@ -238,14 +241,14 @@ TEST(Console, CursorOnTheBottomRowScrollsTheTextAreaBeforeTheFirstOutput) {
 }
 
 TEST(Console, RunsOfGlyphsAreWrittenInBlocks) {
-  ConsoleOnSim sim(false);
+  ConsoleOnSim sim(Output::kDisplay);
   sim.console->Print(std::string(100, 'a'), PrintEnding::SameLine);
   EXPECT_EQ(sim.machine.display.CellWrites(), 2);  // one per row it covers
 }
 
 TEST(Console, ClearBlanksEveryRowAndHomesTheCursor) {
-  for (bool redirected : {false, true}) {
-    ConsoleOnSim sim(redirected, 80, 25, {10, 10});
+  for (Output output : {Output::kDisplay, Output::kRedirected}) {
+    ConsoleOnSim sim(output, 80, 25, {10, 10});
     sim.machine.display.Fill(3, "text");
     sim.machine.display.Fill(24, "labels");
     sim.console->Clear();
@@ -256,7 +259,7 @@ TEST(Console, ClearBlanksEveryRowAndHomesTheCursor) {
 }
 
 TEST(Console, RedirectedOutputGetsEveryByteWithCrLfLineEnds) {
-  ConsoleOnSim sim(true);
+  ConsoleOnSim sim(Output::kRedirected);
   sim.console->Print("a\tb", PrintEnding::SameLine);         // tab: column 9, then 10
   sim.console->Print("12345678\tc", PrintEnding::LineEnd);   // from 10: tab to 25
   sim.console->Print("x\ny\rz", PrintEnding::LineEnd);
@@ -274,14 +277,14 @@ TEST(Console, RedirectedOutputGetsEveryByteWithCrLfLineEnds) {
 }
 
 TEST(Console, RedirectedColumnsDecideTheFitCheck) {
-  ConsoleOnSim sim(true);
+  ConsoleOnSim sim(Output::kRedirected);
   sim.console->Print(std::string(60, '.'), PrintEnding::SameLine);
   sim.console->Print(std::string(21, 'x'), PrintEnding::SameLine);
   EXPECT_EQ(sim.machine.dos.StandardOutput(), std::string(60, '.') + "\r\n" + std::string(21, 'x'));
 }
 
 TEST(Console, FailedWritesToRedirectedOutputAreIgnored) {
-  ConsoleOnSim sim(true);
+  ConsoleOnSim sim(Output::kRedirected);
   sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .refusal = platform::Refusal::kWriteFault});
   sim.console->Print("abc", PrintEnding::LineEnd);
   EXPECT_EQ(sim.machine.dos.StandardOutput(), "ac\r\n");
@@ -290,7 +293,7 @@ TEST(Console, FailedWritesToRedirectedOutputAreIgnored) {
 // The key wait.
 
 struct WaitOnSim : ConsoleOnSim {
-  WaitOnSim() : ConsoleOnSim(false) {}
+  WaitOnSim() : ConsoleOnSim(Output::kDisplay) {}
   // Waits, and tells what came of it: the byte, no more input, or how the
   // program ended.
   std::string Wait() {
