@@ -13,6 +13,8 @@ CTEST = ctest --output-on-failure -j $(JOBS)
 
 .PHONY: all build demo test test-sanitize test-fuzz fuzz bench clean
 
+include dos.mk
+
 all: build
 
 build:
