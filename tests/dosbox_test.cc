@@ -1,13 +1,15 @@
-// WWIV.BAT as the BBS's door script really uses it: DOSBox runs the batch
-// file that the program wrote, with a stand-in BBS.COM (tests/dos/bbs.asm)
-// that records the command tail it was given. Skips where DOSBox or NASM
-// is missing.
+// The program on DOS, in DOSBox: the DOS build through the table of whole
+// runs that the Linux program passes too, and WWIV.BAT as the BBS's door
+// script really uses it, with a stand-in BBS.COM (tests/dos/bbs.asm) that
+// records the command tail it was given. Skips where DOSBox, NASM or the
+// DOS build is missing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <iostream>
 
+#include "dos_machine.h"
+#include "end_to_end_cases.h"
 #include "program_run.h"
 #include "scratch_dir.h"
 #include "texts.h"
@@ -15,24 +17,63 @@
 namespace doorhop::testing {
 namespace {
 
-int System(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The commands that run the program as a door script does and keep its
+// exit status, read with IF ERRORLEVEL, in T:\STATUS.TXT.
+std::vector<std::string> RunAndKeepStatus(std::string program) {
+  return {program, "IF ERRORLEVEL 1 GOTO FAILED", "ECHO 0>T:\\STATUS.TXT", "GOTO DONE",
+          ":FAILED", "ECHO 1>T:\\STATUS.TXT", ":DONE"};
 }
 
-class DosBoxTest : public ::testing::Test {
+int StatusKept(const ScratchDir& tools) {
+  std::string status = tools.ReadFile("STATUS.TXT");
+  return status.empty() || status == "<none>" ? -1 : status[0] - '0';
+}
+
+class EndToEndOnDos : public ::testing::TestWithParam<EndToEndCase> {
  protected:
   void SetUp() override {
-    if (System("command -v dosbox >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "dosbox is not installed: the batch-file tests need it";
-    }
-    if (System("command -v nasm >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "nasm is not installed: the batch-file tests need it to build BBS.COM";
-    }
+    if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  }
+};
+
+TEST_P(EndToEndOnDos, InDosBox) {
+  const EndToEndCase& c = GetParam();
+  if (!c.notInDosBox.empty()) GTEST_SKIP() << c.notInDosBox;
+  CaseTree tree(c);
+  ScratchDir tools;
+  ASSERT_TRUE(CopyDosProgram(tools.path()));
+  tools.WriteFile("IN.TXT", c.input);
+  DosBox dos;
+  dos.Mount('C', tree.Drive('C').path());
+  dos.Mount('D', tree.Drive('D').path());
+  dos.Mount('T', tools.path());
+  std::string directory = c.start.substr(2);
+  std::replace(directory.begin(), directory.end(), '/', '\\');
+  std::vector<std::string> commands = {c.start.substr(0, 2), "CD " + directory};
+  for (const std::string& line : RunAndKeepStatus("T:\\DOORHOP.EXE <T:\\IN.TXT >T:\\OUT.TXT")) {
+    commands.push_back(line);
+  }
+  std::string log;
+  ASSERT_TRUE(dos.Run(commands, &log)) << log;
+  const RunOutcome& expected = c.onDos ? *c.onDos : c.expected;
+  if (c.onDos) std::cout << "DOS answers otherwise here: " << c.whyDosDiffers << "\n";
+  EXPECT_EQ(tools.ReadFile("OUT.TXT"), expected.output);
+  EXPECT_EQ(StatusKept(tools), expected.status);
+  EXPECT_EQ(tree.Read(c.batchFile), expected.batch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases()),
+                         [](const ::testing::TestParamInfo<EndToEndCase>& param) {
+                           return CaseTestName(param.param);
+                         });
+
+// WWIV.BAT written by the Linux program, run by DOS.
+class LinuxBatchFileOnDos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = DosTestsMissing(false); !missing.empty()) GTEST_SKIP() << missing;
     tree.MakeDirectory("WWIV");
-    ASSERT_EQ(System("nasm -f bin -o " + tree.At("WWIV/BBS.COM") + " " DOORHOP_SOURCE_DIR
-                     "/tests/dos/bbs.asm"),
-              0);
+    ASSERT_TRUE(Assemble("bbs.asm", tree.At("WWIV/BBS.COM")));
   }
 
   // Runs the program on the tree, then DOSBox on WWIV.BAT; returns the
@@ -46,14 +87,10 @@ class DosBoxTest : public ::testing::Test {
     options.workingDirectory = tree.path();
     programStatus = RunProgram(options).status;
 
-    ScratchDir home;
-    home.WriteFile("dosbox.conf",
-                   "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c " +
-                       tree.path() + "\nc:\ncd \\WWIV\ncall WWIV.BAT\nexit\n");
-    int status = System("cd " + home.path() + " && HOME=" + home.path() +
-                        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf " +
-                        home.At("dosbox.conf") + " >dosbox.log 2>&1");
-    EXPECT_EQ(status, 0) << home.ReadFile("dosbox.log");
+    DosBox dos;
+    dos.Mount('C', tree.path());
+    std::string log;
+    EXPECT_TRUE(dos.Run({"C:", "CD \\WWIV", "CALL WWIV.BAT"}, &log)) << log;
     std::string tail = tree.ReadFile("WWIV/TAIL.TXT");
     return tail == "<none>" ? "<not run>" : tail;
   }
@@ -62,19 +99,19 @@ class DosBoxTest : public ::testing::Test {
   int programStatus = -1;
 };
 
-TEST_F(DosBoxTest, LocalLogOn) {
+TEST_F(LinuxBatchFileOnDos, LocalLogOn) {
   EXPECT_EQ(LaunchThroughDos("COM0:\r\n", {"SYSOP,1"}), " /O  /M /V1");
   EXPECT_EQ(programStatus, 0);
 }
 
-TEST_F(DosBoxTest, RemoteCallerFoundAndNotFound) {
+TEST_F(LinuxBatchFileOnDos, RemoteCallerFoundAndNotFound) {
   EXPECT_EQ(LaunchThroughDos(DoorSys("COM1:", "2400", "19200", "ANN"), {"ANN,5"}),
             " /B2400 /S19200 /O /H /V5");
   EXPECT_EQ(LaunchThroughDos(DoorSys("COM1:", "14400", "38400", "BOB"), {"ANN,5"}),
             " /B14400 /S38400 /O /H");
 }
 
-TEST_F(DosBoxTest, RefusedCommandRunsNothing) {
+TEST_F(LinuxBatchFileOnDos, RefusedCommandRunsNothing) {
   // A quoted connect rate that would add a command line of its own.
   std::string door = CrLfLines({"COM1:", "\"2400\r\nECHO X>HACKED.TXT\"", "8", "1", "2400", "Y",
                                 "N", "Y", "Y", "ANN"});
