@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "dos_machine.h"
 #include "end_to_end_cases.h"
@@ -66,6 +69,141 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases
                          [](const ::testing::TestParamInfo<EndToEndCase>& param) {
                            return CaseTestName(param.param);
                          });
+
+// The door script that README.md gives the sysop: its first example that
+// checks the ERRORLEVEL, with CR LF line ends.
+std::string ReadmeDoorScript() {
+  std::ifstream in(DOORHOP_SOURCE_DIR "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string readme = text.str();
+  std::size_t check = readme.find("IF ERRORLEVEL 1 GOTO FAILED");
+  std::size_t open = readme.rfind("```\n", check);
+  std::size_t close = readme.find("```", check);
+  if (check == std::string::npos || open == std::string::npos || close == std::string::npos) {
+    return "";
+  }
+  std::string script;
+  std::istringstream lines(readme.substr(open + 4, close - open - 4));
+  for (std::string line; std::getline(lines, line);) script += line + "\r\n";
+  return script;
+}
+
+// The whole door as a BBS runs it: the README's door script starts the
+// DOS program from C:\BBS, checks its ERRORLEVEL and CALLs WWIV.BAT, which
+// starts the stand-in BBS.COM.
+class DoorScriptOnDos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    script = ReadmeDoorScript();
+    ASSERT_NE(script.find("DOORHOP\r\n"), std::string::npos) << "no door script in README.md";
+    drive.WriteFile("DOOR.BAT", script);
+    drive.MakeDirectory("BBS");
+    ASSERT_TRUE(CopyDosProgram(drive.At("BBS")));
+    drive.WriteFile("BBS/DOORHOP.CFG",
+                    CrLfLines({"C:\\WILDCAT\\DOOR.SYS", "C:\\WWIV", "N", "N", "ANN CALLER,27"}));
+    drive.MakeDirectory("WWIV");
+    ASSERT_TRUE(Assemble("bbs.asm", drive.At("WWIV/BBS.COM")));
+    ASSERT_TRUE(Assemble("keys.asm", tools.At("KEYS.COM")));
+  }
+
+  // Runs the door script, with a key typed for the wait of a failure.
+  void RunDoor() {
+    DosBox dos;
+    dos.Mount('C', drive.path());
+    dos.Mount('T', tools.path());
+    std::string log;
+    ASSERT_TRUE(dos.Run({"T:\\KEYS 1C0D", "CALL C:\\DOOR.BAT"}, &log)) << log;
+  }
+
+  std::string script;
+  ScratchDir drive;
+  ScratchDir tools;
+};
+
+TEST_F(DoorScriptOnDos, ASuccessfulRunStartsWwivForTheCaller) {
+  drive.WriteFile("WILDCAT/DOOR.SYS", DoorSys("COM1:", "2400", "19200", "ANN CALLER"));
+  RunDoor();
+  EXPECT_EQ(drive.ReadFile("WWIV/TAIL.TXT"), " /B2400 /S19200 /O /H /V27");
+}
+
+TEST_F(DoorScriptOnDos, AFailedRunStartsNothingAndKeepsTheEarlierBatchFile) {
+  const std::string earlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
+  drive.WriteFile("WWIV/WWIV.BAT", earlier);  // an earlier caller's, with no DOOR.SYS now
+  RunDoor();
+  EXPECT_FALSE(drive.Exists("WWIV/TAIL.TXT"));
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), earlier);
+}
+
+// Less memory than the tiny model's 64 KiB: tests/dos/squeeze.asm leaves a
+// given number of paragraphs free and runs the program there.
+class LittleMemoryOnDos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_TRUE(CopyDosProgram(tools.path()));
+    ASSERT_TRUE(Assemble("squeeze.asm", tools.At("SQUEEZE.COM")));
+    // What the MZ header asks for at least: the PSP, the image, and the
+    // paragraphs after it that data, the smallest heap and the stack need.
+    std::ifstream image(DosProgram(), std::ios::binary);
+    unsigned char header[12] = {};
+    image.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&header](int at) { return header[at] | header[at + 1] << 8; };
+    int fileBytes = (word(4) - 1) * 512 + (word(2) == 0 ? 512 : word(2));
+    least = 0x10 + (fileBytes - word(8) * 16 + 15) / 16 + word(10);
+    drive.WriteFile("DOOR.SYS", "COM0:\r\n");
+    drive.WriteFile("WWIV/WWIV.BAT", kEarlier);
+  }
+
+  // Runs the program with `paragraphs` free; the status, or "refused" with
+  // DOS's error when DOS did not start it.
+  std::string RunWith(int paragraphs) {
+    char command[64];
+    std::snprintf(command, sizeof command, "T:\\SQUEEZE %04X T:\\DOORHOP.EXE", paragraphs);
+    DosBox dos;
+    dos.Mount('C', drive.path());
+    dos.Mount('T', tools.path());
+    std::string log;
+    EXPECT_TRUE(dos.Run({"C:", std::string(command) + " <T:\\IN.TXT >T:\\OUT.TXT",
+                         "IF ERRORLEVEL 208 GOTO REFUSED", "IF ERRORLEVEL 1 GOTO FAILED",
+                         "ECHO 0>T:\\STATUS.TXT", "GOTO DONE", ":REFUSED",
+                         "ECHO refused>T:\\STATUS.TXT", "GOTO DONE", ":FAILED",
+                         "ECHO 1>T:\\STATUS.TXT", ":DONE"},
+                        &log))
+        << log;
+    std::string status = tools.ReadFile("STATUS.TXT");
+    return status.substr(0, status.find_first_of(" \r\n"));
+  }
+
+  static constexpr const char* kEarlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
+  ScratchDir drive;
+  ScratchDir tools;
+  int least = 0;
+};
+
+TEST_F(LittleMemoryOnDos, TooLittleForTheProgramIsDossRefusal) {
+  drive.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"}));
+  tools.WriteFile("IN.TXT", "k");
+  EXPECT_EQ(RunWith(least - 0x20), "refused");
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), kEarlier);
+}
+
+// With a little more than the least, the heap is small: a run that needs
+// little passes, one whose item does not fit ends through the failure path
+// in force.
+TEST_F(LittleMemoryOnDos, ASmallHeapRunsOutThroughTheFailurePath) {
+  drive.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"}));
+  tools.WriteFile("IN.TXT", "k");
+  EXPECT_EQ(RunWith(least + 0x60), "0");
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+
+  drive.WriteFile("WWIV/WWIV.BAT", kEarlier);
+  drive.WriteFile("DOORHOP.CFG", CrLfLines({std::string(6000, 'A'), "C:\\WWIV", "N", "N"}));
+  EXPECT_EQ(RunWith(least + 0x60), "1");
+  EXPECT_EQ(tools.ReadFile("OUT.TXT"), BannerBytes() + kConfigTrapLines);
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), kEarlier);
+}
 
 // WWIV.BAT written by the Linux program, run by DOS.
 class LinuxBatchFileOnDos : public ::testing::Test {
