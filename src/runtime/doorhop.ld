@@ -8,7 +8,7 @@
    the 64 KiB segment. */
 ENTRY(_start)
 
-__stack_size = 4096;
+__stack_size = 6144;
 __min_heap = 6144;
 __max_image = 48 * 1024;
 

@@ -3,6 +3,7 @@
 namespace doorhop::runtime {
 
 void Heap::Init(void* begin, std::size_t size) {
+  *this = Heap();
   auto address = reinterpret_cast<std::uintptr_t>(begin);
   std::size_t skip = (kWord - address % kWord) % kWord;
   if (size < skip + 2 * kWord) return;

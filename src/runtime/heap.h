@@ -14,7 +14,8 @@ class Heap {
  public:
   /// Takes [begin, begin + size) for the heap. The range's start is rounded
   /// up, its length down, to whole words; one too small for a single block
-  /// leaves a heap that refuses everything. REQUIRES: called once, first.
+  /// leaves a heap that refuses everything. Whatever the heap held before
+  /// is forgotten.
   void Init(void* begin, std::size_t size);
 
   /// A block of at least `size` bytes, aligned to a word, from the lowest
