@@ -35,7 +35,7 @@ dos_objects = $(patsubst src/%,$(1)/%.o,$(DOS_SOURCES)) $(1)/runtime/start.S.o
 DOS_OBJECTS := $(call dos_objects,$(DOS_DIR)/obj)
 DOS_MEASURE_OBJECTS := $(call dos_objects,$(DOS_DIR)/measure)
 
-.PHONY: dos dos-if-possible dos-measure
+.PHONY: dos dos-if-possible dos-measure dist
 
 dos: $(DOS_DIR)/DOORHOP.EXE
 
@@ -44,9 +44,13 @@ dos: $(DOS_DIR)/DOORHOP.EXE
 DOS_PROBE = printf '\#include <string>\nint f() { return 0; }\n' | \
   $(DOS_CXX) $(DOS_TARGET) -std=c++20 -ffreestanding -fno-exceptions -x c++ -c - -o /dev/null \
   >/dev/null 2>&1 && command -v $(DOS_LD) >/dev/null
+DOS_GOAL ?= dos
 dos-if-possible:
-	@if $(DOS_PROBE); then $(MAKE) --no-print-directory -f Makefile dos; else \
+	@if $(DOS_PROBE); then $(MAKE) --no-print-directory -f Makefile $(DOS_GOAL); else \
 	  echo "SKIPPED: the DOS build needs clang, lld and g++-multilib (Debian packages)"; fi
+	@if [ "$(DOS_GOAL)" = dos ] && $(DOS_PROBE); then \
+	  if command -v zip >/dev/null; then $(MAKE) --no-print-directory -f Makefile dist; else \
+	    echo "SKIPPED: make dist needs zip (Debian: zip)"; fi; fi
 
 # The same program, built to write how much heap and stack a run used to
 # MEMORY.TXT at its end: what make bench reports.
@@ -73,3 +77,14 @@ $(eval $(call dos_rules,$(DOS_DIR)/obj,))
 $(eval $(call dos_rules,$(DOS_DIR)/measure,-DDOORHOP_MEASURE_MEMORY))
 
 -include $(DOS_OBJECTS:.o=.d) $(DOS_MEASURE_OBJECTS:.o=.d)
+
+# The release, as BBS files are shared: the program, a sample
+# configuration, the manual and the archive's description, in one ZIP.
+DIST_FILES = $(DOS_DIR)/DOORHOP.EXE examples/bbs/DOORHOP.CFG dist/DOORHOP.DOC dist/FILE_ID.DIZ
+dist: $(DOS_DIR)/DOORHOP.ZIP
+
+$(DOS_DIR)/DOORHOP.ZIP: $(DIST_FILES)
+	rm -rf $(DOS_DIR)/release $@
+	mkdir -p $(DOS_DIR)/release
+	cp $(DIST_FILES) $(DOS_DIR)/release/
+	cd $(DOS_DIR)/release && zip -q -X -D ../DOORHOP.ZIP DOORHOP.EXE DOORHOP.CFG DOORHOP.DOC FILE_ID.DIZ

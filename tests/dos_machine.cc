@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "scratch_dir.h"
 
@@ -42,6 +44,23 @@ bool CopyDosProgram(const std::string& directory) {
 bool Assemble(std::string_view source, const std::string& target) {
   return System("nasm -f bin -I " DOORHOP_SOURCE_DIR "/tests/dos/ -o " + target +
                 " " DOORHOP_SOURCE_DIR "/tests/dos/" + std::string(source)) == 0;
+}
+
+std::string ReadmeDoorScript() {
+  std::ifstream in(DOORHOP_SOURCE_DIR "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string readme = text.str();
+  std::size_t check = readme.find("IF ERRORLEVEL 1 GOTO FAILED");
+  std::size_t open = readme.rfind("```\n", check);
+  std::size_t close = readme.find("```", check);
+  if (check == std::string::npos || open == std::string::npos || close == std::string::npos) {
+    return "";
+  }
+  std::string script;
+  std::istringstream lines(readme.substr(open + 4, close - open - 4));
+  for (std::string line; std::getline(lines, line);) script += line + "\r\n";
+  return script;
 }
 
 bool DosBox::Run(const std::vector<std::string>& commands, std::string* log) const {

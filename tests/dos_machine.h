@@ -25,6 +25,10 @@ bool CopyDosProgram(const std::string& directory);
 /// Assembles tests/dos/`source` into the file `target`; false on failure.
 bool Assemble(std::string_view source, const std::string& target);
 
+/// The door script that README.md gives the sysop (its first example that
+/// checks the ERRORLEVEL), with CR LF line ends; "" when there is none.
+std::string ReadmeDoorScript();
+
 class DosBox {
  public:
   /// Mounts host `directory` as drive `letter`.

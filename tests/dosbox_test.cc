@@ -70,25 +70,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases
                            return CaseTestName(param.param);
                          });
 
-// The door script that README.md gives the sysop: its first example that
-// checks the ERRORLEVEL, with CR LF line ends.
-std::string ReadmeDoorScript() {
-  std::ifstream in(DOORHOP_SOURCE_DIR "/README.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string readme = text.str();
-  std::size_t check = readme.find("IF ERRORLEVEL 1 GOTO FAILED");
-  std::size_t open = readme.rfind("```\n", check);
-  std::size_t close = readme.find("```", check);
-  if (check == std::string::npos || open == std::string::npos || close == std::string::npos) {
-    return "";
-  }
-  std::string script;
-  std::istringstream lines(readme.substr(open + 4, close - open - 4));
-  for (std::string line; std::getline(lines, line);) script += line + "\r\n";
-  return script;
-}
-
 // The whole door as a BBS runs it: the README's door script starts the
 // DOS program from C:\BBS, checks its ERRORLEVEL and CALLs WWIV.BAT, which
 // starts the stand-in BBS.COM.
