@@ -35,20 +35,21 @@ dos_objects = $(patsubst src/%,$(1)/%.o,$(DOS_SOURCES)) $(1)/runtime/start.S.o
 DOS_OBJECTS := $(call dos_objects,$(DOS_DIR)/obj)
 DOS_MEASURE_OBJECTS := $(call dos_objects,$(DOS_DIR)/measure)
 
-.PHONY: dos dos-if-possible dos-measure dist
+.PHONY: dos dos-if-possible dos-measure dos-probe dist
 
 dos: $(DOS_DIR)/DOORHOP.EXE
 
 # For make test: the DOS build where its toolchain is there, else a note;
 # the DOSBox tests then skip themselves.
-DOS_PROBE = printf '\#include <string>\nint f() { return 0; }\n' | \
+DOS_TOOLCHAIN = printf '\#include <string>\nint f() { return 0; }\n' | \
   $(DOS_CXX) $(DOS_TARGET) -std=c++20 -ffreestanding -fno-exceptions -x c++ -c - -o /dev/null \
   >/dev/null 2>&1 && command -v $(DOS_LD) >/dev/null
 DOS_GOAL ?= dos
 dos-if-possible:
-	@if $(DOS_PROBE); then $(MAKE) --no-print-directory -f Makefile $(DOS_GOAL); else \
+	@if $(DOS_TOOLCHAIN); then $(MAKE) --no-print-directory -f Makefile $(DOS_GOAL); else \
 	  echo "SKIPPED: the DOS build needs clang, lld and g++-multilib (Debian packages)"; fi
-	@if [ "$(DOS_GOAL)" = dos ] && $(DOS_PROBE); then \
+	@if [ "$(DOS_GOAL)" = dos ] && $(DOS_TOOLCHAIN); then \
+	  $(MAKE) --no-print-directory -f Makefile dos-probe; \
 	  if command -v zip >/dev/null; then $(MAKE) --no-print-directory -f Makefile dist; else \
 	    echo "SKIPPED: make dist needs zip (Debian: zip)"; fi; fi
 
@@ -61,6 +62,21 @@ $(DOS_DIR)/DOORHOP.EXE: $(DOS_OBJECTS) src/runtime/doorhop.ld
 
 $(DOS_DIR)/measure/DOORHOP.EXE: $(DOS_MEASURE_OBJECTS) src/runtime/doorhop.ld
 	$(DOS_LD) $(DOS_LDFLAGS) --oformat binary $(DOS_MEASURE_OBJECTS) -o $@
+
+# The DOS services alone, through the seam's file contract, for the tests
+# (tests/dos/dos_contract_probe.cc).
+DOS_PROBE_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,src/platform/status.cc \
+  src/platform/msdos/dos_error.cc src/platform/msdos/msdos_dos.cc \
+  $(filter-out %_test.cc,$(wildcard src/runtime/*.cc))) $(DOS_DIR)/obj/runtime/start.S.o \
+  $(DOS_DIR)/probe/dos_contract_probe.cc.o
+dos-probe: $(DOS_DIR)/PROBE.EXE
+
+$(DOS_DIR)/PROBE.EXE: $(DOS_PROBE_OBJECTS) src/runtime/doorhop.ld
+	$(DOS_LD) $(DOS_LDFLAGS) --oformat binary $(DOS_PROBE_OBJECTS) -o $@
+
+$(DOS_DIR)/probe/%.cc.o: tests/dos/%.cc dos.mk
+	@mkdir -p $(@D)
+	$(DOS_CXX) $(DOS_CXXFLAGS) -c $< -o $@
 
 define dos_rules
 $(1)/%.cc.o: src/%.cc dos.mk
@@ -76,7 +92,7 @@ endef
 $(eval $(call dos_rules,$(DOS_DIR)/obj,))
 $(eval $(call dos_rules,$(DOS_DIR)/measure,-DDOORHOP_MEASURE_MEMORY))
 
--include $(DOS_OBJECTS:.o=.d) $(DOS_MEASURE_OBJECTS:.o=.d)
+-include $(DOS_OBJECTS:.o=.d) $(DOS_MEASURE_OBJECTS:.o=.d) $(DOS_DIR)/probe/dos_contract_probe.cc.d
 
 # The release, as BBS files are shared: the program, a sample
 # configuration, the manual and the archive's description, in one ZIP.

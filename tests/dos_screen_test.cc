@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
+constexpr int kVgaRows = 50;
 
 // What screen.asm's dump holds.
 struct Screen {
@@ -66,27 +67,27 @@ bool ParseScreen(const std::string& bytes, Screen* screen) {
 // The rows screen.asm's fill leaves: row r all of the letter 'a' + r.
 std::string Marks(int row) { return std::string(kColumns, static_cast<char>('a' + row)); }
 
-// The screen a run that prints `lines` (each shorter than a row, with no
-// control bytes) should leave on the filled screen when it starts with
-// the cursor on `startRow`, column 0: text written over the cells it
-// covers, the rows above the bottom one scrolled by each line end on the
-// last of them, the bottom row never touched.
+// The screen of `height` rows that a run printing `lines` (each shorter
+// than a row, with no control bytes) should leave on the filled screen when
+// it starts with the cursor on `startRow`, column 0: text written over the
+// cells it covers, the rows above the bottom one scrolled by each line end
+// on the last of them, the bottom row never touched.
 std::vector<std::string> PrintedOnMarks(int startRow, const std::vector<std::string>& lines,
-                                        int* cursorRow) {
+                                        int* cursorRow, int height = kRows) {
   std::vector<std::string> rows;
-  for (int row = 0; row < kRows; ++row) rows.push_back(Marks(row));
-  auto scroll = [&rows] {
+  for (int row = 0; row < height; ++row) rows.push_back(Marks(row));
+  auto scroll = [&rows, height] {
     rows.erase(rows.begin());
-    rows.insert(rows.begin() + kRows - 2, std::string(kColumns, ' '));
+    rows.insert(rows.begin() + height - 2, std::string(kColumns, ' '));
   };
   int row = startRow;
-  if (row == kRows - 1) {
+  if (row == height - 1) {
     scroll();
-    row = kRows - 2;
+    row = height - 2;
   }
   for (const std::string& line : lines) {
     rows[static_cast<std::size_t>(row)].replace(0, line.size(), line);
-    if (row < kRows - 2) {
+    if (row < height - 2) {
       ++row;
     } else {
       scroll();
@@ -125,15 +126,18 @@ class DosScreenTest : public ::testing::Test {
     drive.MakeDirectory("WWIV");
   }
 
-  // Fills the screen, puts the cursor at `row`, column 0, types `keys`,
-  // runs the program on the console and dumps the screen.
-  Screen Run(int row, const std::string& keys = "") {
+  // Fills the screen (set to 80 x 50 first with `fiftyRows`), puts the
+  // cursor at `row`, column 0, types `keys`, runs the program on the
+  // console and dumps the screen.
+  Screen Run(int row, const std::string& keys = "", bool fiftyRows = false) {
     DosBox dos;
     dos.Mount('C', drive.path());
     dos.Mount('T', tools.path());
     char at[16];
     std::snprintf(at, sizeof at, "%02X 00", row);
-    std::vector<std::string> commands = {"C:", "CLS", "T:\\SCREEN F", std::string("T:\\SCREEN C ") + at};
+    std::vector<std::string> commands = {"C:", "CLS"};
+    if (fiftyRows) commands.push_back("T:\\SCREEN R");
+    commands.insert(commands.end(), {"T:\\SCREEN F", std::string("T:\\SCREEN C ") + at});
     if (!keys.empty()) commands.push_back("T:\\KEYS " + keys);
     commands.insert(commands.end(), {"T:\\DOORHOP.EXE", "IF ERRORLEVEL 1 GOTO FAILED",
                                      "ECHO 0>T:\\STATUS.TXT", "GOTO DONE", ":FAILED",
@@ -191,6 +195,23 @@ TEST_F(DosScreenTest, OutputScrollsTheRowsAboveTheBottomOne) {
     EXPECT_EQ(screen.cursorRow, cursorRow);
     EXPECT_EQ(status, 0);
   }
+}
+
+// The size is the BIOS's: on a VGA set to 50 rows, printing scrolls rows 1
+// to 49 and leaves the 50th alone.
+TEST_F(DosScreenTest, AScreenOfFiftyRows) {
+  LocalCaller();
+  Screen screen = Run(kVgaRows - 1, "", /*fiftyRows=*/true);
+  ASSERT_EQ(screen.columns, kColumns);
+  ASSERT_EQ(screen.rows, kVgaRows);
+  int cursorRow = 0;
+  std::vector<std::string> expected = PrintedOnMarks(kVgaRows - 1, BannerLines(), &cursorRow,
+                                                     kVgaRows);
+  for (int row = 0; row < kVgaRows; ++row) {
+    EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+  }
+  EXPECT_EQ(screen.cursorRow, cursorRow);
+  EXPECT_EQ(status, 0);
 }
 
 // A key typed before the wait ends it, and the screen is cleared after it;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -69,6 +70,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases
                          [](const ::testing::TestParamInfo<EndToEndCase>& param) {
                            return CaseTestName(param.param);
                          });
+
+// The DOS services themselves keep the file contract of platform/dos.h
+// that the Linux host and the simulated machine keep: what each refusal is
+// and leaves, handle numbers, device information (tests/dos/
+// dos_contract_probe.cc, make dos-probe).
+TEST(DosServices, KeepTheFileContract) {
+  if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  const std::string probe = DOORHOP_SOURCE_DIR "/build-dos/PROBE.EXE";
+  if (std::ifstream(probe).fail()) GTEST_SKIP() << "no build-dos/PROBE.EXE (make dos-probe)";
+  ScratchDir drive;
+  ScratchDir tools;
+  drive.WriteFile("DATA.TXT", "0123456789");
+  drive.WriteFile("WWIV/WWIV.BAT", "old");
+  std::filesystem::copy_file(probe, tools.At("PROBE.EXE"));
+  DosBox dos;
+  dos.Mount('C', drive.path());
+  dos.Mount('T', tools.path());
+  std::string log;
+  ASSERT_TRUE(dos.Run({"C:", "T:\\PROBE.EXE"}, &log)) << log;
+  EXPECT_EQ(drive.ReadFile("PROBE.TXT"), "done\r\n");
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), "y");
+  EXPECT_EQ(drive.ReadFile("NEW.TXT"), "abc");
+}
 
 // The whole door as a BBS runs it: the README's door script starts the
 // DOS program from C:\BBS, checks its ERRORLEVEL and CALLs WWIV.BAT, which

@@ -63,15 +63,7 @@ inline std::uint16_t OffsetOf(const void* p) {
   return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(p));
 }
 
-/// Reads a byte or word of memory outside the program's segment.
-inline std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
-  std::uint8_t value;
-  asm volatile("pushw %%es\n\tmovw %[segment], %%es\n\tmovb %%es:(%[offset]), %[value]\n\tpopw %%es"
-               : [value] "=q"(value)
-               : [segment] "r"(segment), [offset] "b"(static_cast<std::uint32_t>(offset))
-               : "memory");
-  return value;
-}
+/// Reads a word, or a byte, of memory outside the program's segment.
 inline std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
   std::uint16_t value;
   asm volatile("pushw %%es\n\tmovw %[segment], %%es\n\tmovw %%es:(%[offset]), %[value]\n\tpopw %%es"
@@ -79,6 +71,9 @@ inline std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
                : [segment] "r"(segment), [offset] "b"(static_cast<std::uint32_t>(offset))
                : "memory");
   return value;
+}
+inline std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
+  return static_cast<std::uint8_t>(PeekWord(segment, offset));
 }
 
 /// Copies `count` words from the program's segment to `segment`:`offset`.

@@ -1,4 +1,5 @@
 ; The text screen for the tests, through the BIOS, in three commands:
+;   SCREEN R          sets the VGA's text mode of 80 x 50
 ;   SCREEN F          fills every row with its own mark: row 0 with 'a',
 ;                     row 1 with 'b' and so on, attribute 07h
 ;   SCREEN C rr cc    puts the cursor at row rr, column cc (hexadecimal)
@@ -22,6 +23,8 @@
         je cursor
         cmp al, 'd'
         je dump
+        cmp al, 'r'
+        je rows50
 quit:   mov ax, 4C00h
         int 21h
 
@@ -53,6 +56,13 @@ fill:   call size
         inc al                  ; the next row's mark
         mov dx, bx
 .more:  loop .cell
+        jmp quit
+
+rows50: mov ax, 0003h
+        int 10h
+        mov ax, 1112h           ; the 8 x 8 font: 50 rows
+        xor bl, bl
+        int 10h
         jmp quit
 
 cursor: call read_hex

@@ -228,22 +228,31 @@ Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
   return Status::Ok();
 }
 
-Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
-  std::string context = DeviceContext("device info", handle);
-  std::uint16_t dosHandle;
-  if (!DosHandleOf(handle, &dosHandle)) return Status::Refused(Refusal::kInvalidHandle, context);
+// INT 21h 4400h: what DOS says a handle is. Bit 7: a character device;
+// then bit 0 is console input, bit 1 console output, bit 5 raw mode.
+Status MsDos::DeviceBits(Handle handle, std::string_view context, std::uint16_t* dosHandle,
+                         std::uint16_t* bits) {
+  if (!DosHandleOf(handle, dosHandle)) return Status::Refused(Refusal::kInvalidHandle, context);
   Registers r;
   r.ax = 0x4400;
-  r.bx = dosHandle;
+  r.bx = *dosHandle;
   Interrupt<0x21>(r);
   if (r.carry) return Refused(context);
-  // Bit 7: a character device; then bit 0 is console input, bit 1 console
-  // output. A standard handle is only the console's side that it is.
+  *bits = r.DX();
+  return Status::Ok();
+}
+
+Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
+  std::uint16_t dosHandle;
+  std::uint16_t bits;
+  Status status = DeviceBits(handle, DeviceContext("device info", handle), &dosHandle, &bits);
+  if (!status.ok()) return status;
+  // A standard handle is only the console's side that it is.
   DeviceInfo answer;
-  answer.isDevice = (r.DX() & 0x80) != 0;
+  answer.isDevice = (bits & 0x80) != 0;
   if (answer.isDevice) {
-    answer.isConsoleInput = (r.DX() & 0x01) != 0 && handle != kStandardOutput;
-    answer.isConsoleOutput = (r.DX() & 0x02) != 0 && handle != kStandardInput;
+    answer.isConsoleInput = (bits & 0x01) != 0 && handle != kStandardOutput;
+    answer.isConsoleOutput = (bits & 0x02) != 0 && handle != kStandardInput;
   }
   *info = answer;
   return Status::Ok();
@@ -252,18 +261,14 @@ Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
 Status MsDos::SetRawMode(Handle handle) {
   std::string context = DeviceContext("raw mode", handle);
   std::uint16_t dosHandle;
-  if (!DosHandleOf(handle, &dosHandle)) return Status::Refused(Refusal::kInvalidHandle, context);
+  std::uint16_t bits;
+  Status status = DeviceBits(handle, context, &dosHandle, &bits);
+  if (!status.ok()) return status;
+  if ((bits & 0x80) == 0) return Status::Refused(Refusal::kInvalidHandle, context, "a disk file");
   Registers r;
-  r.ax = 0x4400;
-  r.bx = dosHandle;
-  Interrupt<0x21>(r);
-  if (r.carry) return Refused(context);
-  if ((r.DX() & 0x80) == 0) return Status::Refused(Refusal::kInvalidHandle, context, "a disk file");
-  std::uint16_t bits = static_cast<std::uint16_t>((r.DX() & 0xFF) | 0x20);
-  r = {};
   r.ax = 0x4401;
   r.bx = dosHandle;
-  r.dx = bits;
+  r.dx = (bits & 0xFF) | 0x20;
   Interrupt<0x21>(r);
   return r.carry ? Refused(context) : Status::Ok();
 }

@@ -65,6 +65,8 @@ class MsDos final : public Dos {
   bool DosHandleOf(Handle handle, std::uint16_t* dosHandle) const;
   std::string NameOf(Handle handle) const;
   std::string DeviceContext(std::string_view what, Handle handle) const;
+  Status DeviceBits(Handle handle, std::string_view context, std::uint16_t* dosHandle,
+                    std::uint16_t* bits);
 
   Entry entries[kMostOpen];
   Handle nextHandle = 5;

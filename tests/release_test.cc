@@ -1,16 +1,20 @@
-// The release files as BBS files must be: the manual DOS text of at most
-// 79 columns, the archive's description at most 10 lines of 45 columns,
-// both with CR LF line ends; the archive itself (make dist) holding just
-// the four files.
+// The releases. For DOS (make dist), the files as BBS files must be: the
+// manual DOS text of at most 79 columns, the archive's description at most
+// 10 lines of 45 columns, both with CR LF line ends, and the archive holding
+// just the four files. For Linux (make install), the program and its
+// manual page under PREFIX.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "dos_machine.h"
+#include "scratch_dir.h"
 
 namespace doorhop::testing {
 namespace {
@@ -108,6 +112,28 @@ TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"), ReadSourceFile("examples/bbs/DOORHOP.CFG"));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.DOC"), ReadSourceFile("dist/DOORHOP.DOC"));
   EXPECT_EQ(Capture("unzip -p " + archive + " FILE_ID.DIZ"), ReadSourceFile("dist/FILE_ID.DIZ"));
+}
+
+TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefix) {
+  ScratchDir prefix;
+  std::string command = "make --no-print-directory -C " DOORHOP_SOURCE_DIR
+                        " install-files DOORHOP_PROGRAM=" DOORHOP_BINARY " PREFIX=" +
+                        prefix.path() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  struct stat info;
+  ASSERT_EQ(stat(prefix.At("bin/doorhop").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+  EXPECT_EQ(prefix.ReadFile("bin/doorhop"), Capture("cat " DOORHOP_BINARY));
+  std::string page = prefix.At("share/man/man1/doorhop.1");
+  ASSERT_TRUE(prefix.Exists("share/man/man1/doorhop.1"));
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  // The page renders without a warning, with the sections a reader looks for.
+  EXPECT_EQ(Capture("groff -man -Tutf8 -ww -z " + page + " 2>&1"), "");
+  std::string text = Capture("groff -man -Tascii -P-cbou " + page + " 2>/dev/null");
+  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "ENVIRONMENT",
+                              "EXIT STATUS", "EXAMPLES"}) {
+    EXPECT_NE(text.find(section), std::string::npos) << section;
+  }
 }
 
 }  // namespace
