@@ -66,7 +66,7 @@ std::string ReadmeDoorScript() {
 bool DosBox::Run(const std::vector<std::string>& commands, std::string* log) const {
   ScratchDir home;
   std::string config =
-      "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[cpu]\ncycles=max\n[autoexec]\n@echo off\n";
+      "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n@echo off\n";
   for (const auto& [letter, directory] : drives) {
     config += std::string("mount ") + letter + " \"" + directory + "\"\n";
   }

@@ -30,6 +30,7 @@ struct Screen {
   int cursorColumn = -1;
   std::vector<std::uint16_t> cells;
   std::vector<std::uint16_t> keysLeft;
+  bool breakChecking = false;
 
   std::string Row(int row) const {
     std::string text;
@@ -59,8 +60,9 @@ bool ParseScreen(const std::string& bytes, Screen* screen) {
   if (bytes.size() < 4 + cellBytes + 1) return false;
   for (std::size_t i = 0; i < cellBytes; i += 2) screen->cells.push_back(word(4 + i));
   std::size_t keys = byte(4 + cellBytes);
-  if (bytes.size() != 4 + cellBytes + 1 + keys * 2) return false;
+  if (bytes.size() != 4 + cellBytes + 1 + keys * 2 + 1) return false;
   for (std::size_t k = 0; k < keys; ++k) screen->keysLeft.push_back(word(5 + cellBytes + 2 * k));
+  screen->breakChecking = byte(bytes.size() - 1) != 0;
   return true;
 }
 
@@ -128,8 +130,10 @@ class DosScreenTest : public ::testing::Test {
 
   // Fills the screen (set to 80 x 50 first with `fiftyRows`), puts the
   // cursor at `row`, column 0, types `keys`, runs the program on the
-  // console and dumps the screen.
-  Screen Run(int row, const std::string& keys = "", bool fiftyRows = false) {
+  // console (with DOS's break checking on when `breakOn`) and dumps the
+  // screen.
+  Screen Run(int row, const std::string& keys = "", bool fiftyRows = false,
+             bool breakOn = false) {
     DosBox dos;
     dos.Mount('C', drive.path());
     dos.Mount('T', tools.path());
@@ -139,6 +143,7 @@ class DosScreenTest : public ::testing::Test {
     if (fiftyRows) commands.push_back("T:\\SCREEN R");
     commands.insert(commands.end(), {"T:\\SCREEN F", std::string("T:\\SCREEN C ") + at});
     if (!keys.empty()) commands.push_back("T:\\KEYS " + keys);
+    if (breakOn) commands.push_back("T:\\SCREEN B");
     commands.insert(commands.end(), {"T:\\DOORHOP.EXE", "IF ERRORLEVEL 1 GOTO FAILED",
                                      "ECHO 0>T:\\STATUS.TXT", "GOTO DONE", ":FAILED",
                                      "ECHO 1>T:\\STATUS.TXT", ":DONE", "T:", "T:\\SCREEN D"});
@@ -240,6 +245,19 @@ TEST_F(DosScreenTest, KeysTypedBeforeTheWaitEndItAndTheScreenIsCleared) {
     EXPECT_EQ(screen.cursorColumn, 0);
     EXPECT_EQ(screen.keysLeft, c.left);
     EXPECT_EQ(status, 1);
+  }
+}
+
+// The run switches DOS's Ctrl-Break checking off and sets it back at its
+// end, on the road that writes WWIV.BAT and on a failure's.
+TEST_F(DosScreenTest, BreakCheckingIsSetBackAtTheEnd) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on before the run" : "off before the run");
+    EXPECT_EQ(Run(3, "256B", false, on).breakChecking, on);  // the failure's end
+    LocalCaller();
+    EXPECT_EQ(Run(3, "", false, on).breakChecking, on);
+    EXPECT_EQ(status, 0);
+    drive.WriteFile("DOORHOP.CFG", "");
   }
 }
 

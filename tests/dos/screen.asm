@@ -1,5 +1,6 @@
 ; The text screen for the tests, through the BIOS, in three commands:
 ;   SCREEN R          sets the VGA's text mode of 80 x 50
+;   SCREEN B          switches DOS's Ctrl-Break checking on
 ;   SCREEN F          fills every row with its own mark: row 0 with 'a',
 ;                     row 1 with 'b' and so on, attribute 07h
 ;   SCREEN C rr cc    puts the cursor at row rr, column cc (hexadecimal)
@@ -8,7 +9,8 @@
 ;                     column (a byte each); then the video memory of page
 ;                     0, a word a cell; then how many keys still wait in
 ;                     the BIOS buffer (a byte) and those keys (a word each,
-;                     taken out of it)
+;                     taken out of it); last, DOS's Ctrl-Break checking
+;                     (a byte: 0 off, 1 on)
 ; The screen is the colour adapter's, at B800h, in a text mode.
         org 100h
         cld
@@ -25,6 +27,8 @@
         je dump
         cmp al, 'r'
         je rows50
+        cmp al, 'b'
+        je break_on
 quit:   mov ax, 4C00h
         int 21h
 
@@ -56,6 +60,12 @@ fill:   call size
         inc al                  ; the next row's mark
         mov dx, bx
 .more:  loop .cell
+        jmp quit
+
+break_on:
+        mov ax, 3301h
+        mov dl, 1
+        int 21h
         jmp quit
 
 rows50: mov ax, 0003h
@@ -101,6 +111,9 @@ dump:   call size
         jmp .key
 .keysdone:
         mov [keycount], cl
+        mov ax, 3300h
+        int 21h
+        mov [di], dl            ; the break checking, right after the keys
         mov ah, 3Ch
         xor cx, cx
         mov dx, name
@@ -123,7 +136,7 @@ dump:   call size
         xor cx, cx
         mov cl, [keycount]
         shl cx, 1
-        inc cx
+        add cx, 2               ; the count before the keys, the break checking after them
         mov dx, keycount
         int 21h
         mov ah, 3Eh
@@ -137,3 +150,4 @@ header   db 0, 0, 0, 0
 cells    dw 0
 keycount db 0
 keys     times 16 dw 0
+         db 0
