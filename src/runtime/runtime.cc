@@ -175,14 +175,10 @@ MemoryUse MeasureMemoryUse() {
   return use;
 }
 
-}  // namespace doorhop::runtime
-
-using namespace doorhop::runtime;
-
 // Called by the start-up with the stack at the top of the block: `dataEnd`
 // is the first byte past the program's data, `blockEnd` the end of the
 // memory the program may use (64 KiB, or less when DOS had no more).
-void RuntimeStart(std::uint32_t dataEnd, std::uint32_t blockEnd) {
+[[noreturn]] void StartProgram(std::uint32_t dataEnd, std::uint32_t blockEnd) {
   // Ctrl-C and Ctrl-Break go on as if they had not been pressed, and a
   // critical error fails the call that met it, from here to the end.
   Registers r;
@@ -206,4 +202,10 @@ void RuntimeStart(std::uint32_t dataEnd, std::uint32_t blockEnd) {
     (*constructor)();
   }
   DosMain();
+}
+
+}  // namespace doorhop::runtime
+
+void RuntimeStart(std::uint32_t dataEnd, std::uint32_t blockEnd) {
+  doorhop::runtime::StartProgram(dataEnd, blockEnd);
 }
