@@ -3,6 +3,9 @@
 # the suite, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and each fuzz target for a short while.
 # `make fuzz` fuzzes for longer, `make bench` measures speed and size.
+# `make dos` builds the DOS program, build-dos/DOORHOP.EXE (dos.mk), `make
+# dist` its release archive, build-dos/DOORHOP.ZIP; `make install` puts the
+# Linux program and its manual page under PREFIX (default /usr/local).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SMOKE_SECONDS ?= 10
 FUZZ_SECONDS ?= 300
@@ -11,7 +14,9 @@ FUZZ_SECONDS ?= 300
 FUZZ_SEED ?= 1
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo test test-sanitize test-fuzz fuzz bench clean
+.PHONY: all build demo test test-sanitize test-fuzz fuzz bench clean install install-files
+
+include dos.mk
 
 all: build
 
@@ -58,6 +63,22 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDOORHOP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS)
 	sh bench/run.sh build-bench
+	@$(MAKE) --no-print-directory dos-if-possible DOS_GOAL="dos dos-measure" >/dev/null
+	@sh bench/dos.sh
+
+# make install: the Linux program and its manual page under PREFIX
+# (DESTDIR in front, for packaging).
+PREFIX ?= /usr/local
+DESTDIR ?=
+DOORHOP_PROGRAM ?= build/doorhop
+
+install: build
+	$(MAKE) --no-print-directory install-files
+
+install-files:
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
+	install -m 755 $(DOORHOP_PROGRAM) $(DESTDIR)$(PREFIX)/bin/doorhop
+	install -m 644 doc/doorhop.1 $(DESTDIR)$(PREFIX)/share/man/man1/doorhop.1
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench demo
+	rm -rf build build-sanitize build-fuzz build-bench build-dos demo

@@ -1,13 +1,19 @@
-// WWIV.BAT as the BBS's door script really uses it: DOSBox runs the batch
-// file that the program wrote, with a stand-in BBS.COM (tests/dos/bbs.asm)
-// that records the command tail it was given. Skips where DOSBox or NASM
-// is missing.
+// The program on DOS, in DOSBox: the DOS build through the table of whole
+// runs that the Linux program passes too, and WWIV.BAT as the BBS's door
+// script really uses it, with a stand-in BBS.COM (tests/dos/bbs.asm) that
+// records the command tail it was given. Skips where DOSBox, NASM or the
+// DOS build is missing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
+#include "dos_machine.h"
+#include "end_to_end_cases.h"
 #include "program_run.h"
 #include "scratch_dir.h"
 #include "texts.h"
@@ -15,24 +21,202 @@
 namespace doorhop::test {
 namespace {
 
-int System(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The commands that run the program as a door script does and keep its
+// exit status, read with IF ERRORLEVEL, in T:\STATUS.TXT.
+std::vector<std::string> RunAndKeepStatus(std::string program) {
+  return {program, "IF ERRORLEVEL 1 GOTO FAILED", "ECHO 0>T:\\STATUS.TXT", "GOTO DONE",
+          ":FAILED", "ECHO 1>T:\\STATUS.TXT", ":DONE"};
 }
 
-class DosBoxTest : public ::testing::Test {
+int StatusKept(const ScratchDir& tools) {
+  std::string status = tools.ReadFile("STATUS.TXT");
+  return status.empty() || status == "<none>" ? -1 : status[0] - '0';
+}
+
+class EndToEndOnDos : public ::testing::TestWithParam<EndToEndCase> {
  protected:
   void SetUp() override {
-    if (System("command -v dosbox >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "dosbox is not installed: the batch-file tests need it";
-    }
-    if (System("command -v nasm >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "nasm is not installed: the batch-file tests need it to build BBS.COM";
-    }
+    if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  }
+};
+
+TEST_P(EndToEndOnDos, InDosBox) {
+  const EndToEndCase& c = GetParam();
+  if (!c.notInDosBox.empty()) GTEST_SKIP() << c.notInDosBox;
+  CaseTree tree(c);
+  ScratchDir tools;
+  ASSERT_TRUE(CopyDosProgram(tools.path()));
+  tools.WriteFile("IN.TXT", c.input);
+  DosBox dos;
+  dos.Mount('C', tree.Drive('C').path());
+  dos.Mount('D', tree.Drive('D').path());
+  dos.Mount('T', tools.path());
+  std::string directory = c.start.substr(2);
+  std::replace(directory.begin(), directory.end(), '/', '\\');
+  std::vector<std::string> commands = {c.start.substr(0, 2), "CD " + directory};
+  for (const std::string& line : RunAndKeepStatus("T:\\DOORHOP.EXE <T:\\IN.TXT >T:\\OUT.TXT")) {
+    commands.push_back(line);
+  }
+  std::string log;
+  ASSERT_TRUE(dos.Run(commands, &log)) << log;
+  const RunOutcome& expected = c.onDos ? *c.onDos : c.expected;
+  if (c.onDos) std::cout << "DOS answers otherwise here: " << c.whyDosDiffers << "\n";
+  EXPECT_EQ(tools.ReadFile("OUT.TXT"), expected.output);
+  EXPECT_EQ(StatusKept(tools), expected.status);
+  EXPECT_EQ(tree.Read(c.batchFile), expected.batch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases()),
+                         [](const ::testing::TestParamInfo<EndToEndCase>& param) {
+                           return CaseTestName(param.param);
+                         });
+
+// The DOS services themselves keep the file contract of platform/dos.h
+// that the Linux host and the simulated machine keep: what each refusal is
+// and leaves, handle numbers, device information (tests/dos/
+// dos_contract_probe.cc, make dos-probe).
+TEST(DosServices, KeepTheFileContract) {
+  if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+  const std::string probe = DOORHOP_SOURCE_DIR "/build-dos/PROBE.EXE";
+  if (std::ifstream(probe).fail()) GTEST_SKIP() << "no build-dos/PROBE.EXE (make dos-probe)";
+  ScratchDir drive;
+  ScratchDir tools;
+  drive.WriteFile("DATA.TXT", "0123456789");
+  drive.WriteFile("WWIV/WWIV.BAT", "old");
+  std::filesystem::copy_file(probe, tools.At("PROBE.EXE"));
+  DosBox dos;
+  dos.Mount('C', drive.path());
+  dos.Mount('T', tools.path());
+  std::string log;
+  ASSERT_TRUE(dos.Run({"C:", "T:\\PROBE.EXE"}, &log)) << log;
+  EXPECT_EQ(drive.ReadFile("PROBE.TXT"), "done\r\n");
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), "y");
+  EXPECT_EQ(drive.ReadFile("NEW.TXT"), "abc");
+}
+
+// The whole door as a BBS runs it: the README's door script starts the
+// DOS program from C:\BBS, checks its ERRORLEVEL and CALLs WWIV.BAT, which
+// starts the stand-in BBS.COM.
+class DoorScriptOnDos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    script = ReadmeDoorScript();
+    ASSERT_NE(script.find("DOORHOP\r\n"), std::string::npos) << "no door script in README.md";
+    drive.WriteFile("DOOR.BAT", script);
+    drive.MakeDirectory("BBS");
+    ASSERT_TRUE(CopyDosProgram(drive.At("BBS")));
+    drive.WriteFile("BBS/DOORHOP.CFG",
+                    CrLfLines({"C:\\WILDCAT\\DOOR.SYS", "C:\\WWIV", "N", "N", "ANN CALLER,27"}));
+    drive.MakeDirectory("WWIV");
+    ASSERT_TRUE(Assemble("bbs.asm", drive.At("WWIV/BBS.COM")));
+    ASSERT_TRUE(Assemble("keys.asm", tools.At("KEYS.COM")));
+  }
+
+  // Runs the door script, with a key typed for the wait of a failure.
+  void RunDoor() {
+    DosBox dos;
+    dos.Mount('C', drive.path());
+    dos.Mount('T', tools.path());
+    std::string log;
+    ASSERT_TRUE(dos.Run({"T:\\KEYS 1C0D", "CALL C:\\DOOR.BAT"}, &log)) << log;
+  }
+
+  std::string script;
+  ScratchDir drive;
+  ScratchDir tools;
+};
+
+TEST_F(DoorScriptOnDos, ASuccessfulRunStartsWwivForTheCaller) {
+  drive.WriteFile("WILDCAT/DOOR.SYS", DoorSys("COM1:", "2400", "19200", "ANN CALLER"));
+  RunDoor();
+  EXPECT_EQ(drive.ReadFile("WWIV/TAIL.TXT"), " /B2400 /S19200 /O /H /V27");
+}
+
+TEST_F(DoorScriptOnDos, AFailedRunStartsNothingAndKeepsTheEarlierBatchFile) {
+  const std::string earlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
+  drive.WriteFile("WWIV/WWIV.BAT", earlier);  // an earlier caller's, with no DOOR.SYS now
+  RunDoor();
+  EXPECT_FALSE(drive.Exists("WWIV/TAIL.TXT"));
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), earlier);
+}
+
+// Less memory than the tiny model's 64 KiB: tests/dos/squeeze.asm leaves a
+// given number of paragraphs free and runs the program there.
+class LittleMemoryOnDos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    ASSERT_TRUE(CopyDosProgram(tools.path()));
+    ASSERT_TRUE(Assemble("squeeze.asm", tools.At("SQUEEZE.COM")));
+    // What the MZ header asks for at least: the PSP, the image, and the
+    // paragraphs after it that data, the smallest heap and the stack need.
+    std::ifstream image(DosProgram(), std::ios::binary);
+    unsigned char header[12] = {};
+    image.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&header](int at) { return header[at] | header[at + 1] << 8; };
+    int fileBytes = (word(4) - 1) * 512 + (word(2) == 0 ? 512 : word(2));
+    least = 0x10 + (fileBytes - word(8) * 16 + 15) / 16 + word(10);
+    drive.WriteFile("DOOR.SYS", "COM0:\r\n");
+    drive.WriteFile("WWIV/WWIV.BAT", kEarlier);
+  }
+
+  // Runs the program with `paragraphs` free; the status, or "refused" with
+  // DOS's error when DOS did not start it.
+  std::string RunWith(int paragraphs) {
+    char command[64];
+    std::snprintf(command, sizeof command, "T:\\SQUEEZE %04X T:\\DOORHOP.EXE", paragraphs);
+    DosBox dos;
+    dos.Mount('C', drive.path());
+    dos.Mount('T', tools.path());
+    std::string log;
+    EXPECT_TRUE(dos.Run({"C:", std::string(command) + " <T:\\IN.TXT >T:\\OUT.TXT",
+                         "IF ERRORLEVEL 208 GOTO REFUSED", "IF ERRORLEVEL 1 GOTO FAILED",
+                         "ECHO 0>T:\\STATUS.TXT", "GOTO DONE", ":REFUSED",
+                         "ECHO refused>T:\\STATUS.TXT", "GOTO DONE", ":FAILED",
+                         "ECHO 1>T:\\STATUS.TXT", ":DONE"},
+                        &log))
+        << log;
+    std::string status = tools.ReadFile("STATUS.TXT");
+    return status.substr(0, status.find_first_of(" \r\n"));
+  }
+
+  static constexpr const char* kEarlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
+  ScratchDir drive;
+  ScratchDir tools;
+  int least = 0;
+};
+
+TEST_F(LittleMemoryOnDos, TooLittleForTheProgramIsDossRefusal) {
+  drive.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"}));
+  tools.WriteFile("IN.TXT", "k");
+  EXPECT_EQ(RunWith(least - 0x20), "refused");
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), kEarlier);
+}
+
+// With a little more than the least, the heap is small: a run that needs
+// little passes, one whose item does not fit ends through the failure path
+// in force.
+TEST_F(LittleMemoryOnDos, ASmallHeapRunsOutThroughTheFailurePath) {
+  drive.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"}));
+  tools.WriteFile("IN.TXT", "k");
+  EXPECT_EQ(RunWith(least + 0x60), "0");
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
+
+  drive.WriteFile("WWIV/WWIV.BAT", kEarlier);
+  drive.WriteFile("DOORHOP.CFG", CrLfLines({std::string(6000, 'A'), "C:\\WWIV", "N", "N"}));
+  EXPECT_EQ(RunWith(least + 0x60), "1");
+  EXPECT_EQ(tools.ReadFile("OUT.TXT"), BannerBytes() + kConfigTrapLines);
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), kEarlier);
+}
+
+// WWIV.BAT written by the Linux program, run by DOS.
+class LinuxBatchFileOnDos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = DosTestsMissing(false); !missing.empty()) GTEST_SKIP() << missing;
     tree.MakeDirectory("WWIV");
-    ASSERT_EQ(System("nasm -f bin -o " + tree.At("WWIV/BBS.COM") + " " DOORHOP_SOURCE_DIR
-                     "/tests/dos/bbs.asm"),
-              0);
+    ASSERT_TRUE(Assemble("bbs.asm", tree.At("WWIV/BBS.COM")));
   }
 
   // Runs the program on the tree, then DOSBox on WWIV.BAT; returns the
@@ -46,14 +230,10 @@ class DosBoxTest : public ::testing::Test {
     options.workingDirectory = tree.path();
     programStatus = RunProgram(options).status;
 
-    ScratchDir home;
-    home.WriteFile("dosbox.conf",
-                   "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c " +
-                       tree.path() + "\nc:\ncd \\WWIV\ncall WWIV.BAT\nexit\n");
-    int status = System("cd " + home.path() + " && HOME=" + home.path() +
-                        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf " +
-                        home.At("dosbox.conf") + " >dosbox.log 2>&1");
-    EXPECT_EQ(status, 0) << home.ReadFile("dosbox.log");
+    DosBox dos;
+    dos.Mount('C', tree.path());
+    std::string log;
+    EXPECT_TRUE(dos.Run({"C:", "CD \\WWIV", "CALL WWIV.BAT"}, &log)) << log;
     std::string tail = tree.ReadFile("WWIV/TAIL.TXT");
     return tail == "<none>" ? "<not run>" : tail;
   }
@@ -62,19 +242,19 @@ class DosBoxTest : public ::testing::Test {
   int programStatus = -1;
 };
 
-TEST_F(DosBoxTest, LocalLogOn) {
+TEST_F(LinuxBatchFileOnDos, LocalLogOn) {
   EXPECT_EQ(LaunchThroughDos("COM0:\r\n", {"SYSOP,1"}), " /O  /M /V1");
   EXPECT_EQ(programStatus, 0);
 }
 
-TEST_F(DosBoxTest, RemoteCallerFoundAndNotFound) {
+TEST_F(LinuxBatchFileOnDos, RemoteCallerFoundAndNotFound) {
   EXPECT_EQ(LaunchThroughDos(DoorSys("COM1:", "2400", "19200", "ANN"), {"ANN,5"}),
             " /B2400 /S19200 /O /H /V5");
   EXPECT_EQ(LaunchThroughDos(DoorSys("COM1:", "14400", "38400", "BOB"), {"ANN,5"}),
             " /B14400 /S38400 /O /H");
 }
 
-TEST_F(DosBoxTest, RefusedCommandRunsNothing) {
+TEST_F(LinuxBatchFileOnDos, RefusedCommandRunsNothing) {
   // A quoted connect rate that would add a command line of its own.
   std::string door = CrLfLines({"COM1:", "\"2400\r\nECHO X>HACKED.TXT\"", "8", "1", "2400", "Y",
                                 "N", "Y", "Y", "ANN"});

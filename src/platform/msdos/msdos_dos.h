@@ -1,0 +1,77 @@
+// The operating-system services under MS-DOS, through INT 21h. Paths go
+// to DOS as the program completed them, and device names are DOS's own
+// devices: nothing is mapped. Where DOS answers otherwise than the Linux
+// host, the DOS answer stands: a path longer than DOS takes is refused,
+// LPT1 and the other devices are there when DOS has them, and CON is the
+// console even while standard input and output are redirected.
+//
+// A file opened for writing is opened "deny write", so that with SHARE
+// loaded (as a DOS machine that runs several nodes needs) it is held by
+// its handle alone; an opening that meets a file held elsewhere tries again
+// for five seconds, then is refused as kAccessDenied. Without SHARE, DOS
+// holds nothing and nothing waits. A critical error is answered "fail" by
+// the program's own handler (runtime/runtime.h) and so comes back as the
+// refusal of the call that met it.
+#ifndef DOORHOP_PLATFORM_MSDOS_MSDOS_DOS_H_
+#define DOORHOP_PLATFORM_MSDOS_MSDOS_DOS_H_
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dos.h"
+
+namespace doorhop::platform::msdos {
+
+class MsDos final : public Dos {
+ public:
+  Status Open(std::string_view path, Access access, Handle* handle) override;
+  Status Create(std::string_view path, Handle* handle) override;
+  Status Close(Handle handle) override;
+  Status Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) override;
+  Status Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) override;
+  Status Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
+              std::uint64_t* position) override;
+  Status GetDeviceInfo(Handle handle, DeviceInfo* info) override;
+  Status SetRawMode(Handle handle) override;
+  char CurrentDrive() override;
+  Status CurrentDirectory(char drive, std::string* directory) override;
+  void DirectConsoleOutput(std::uint8_t byte) override;
+  bool BreakChecking() override;
+  void SetBreakChecking(bool on) override;
+  /// Nothing from outside can end the program on DOS while it runs: Ctrl-C
+  /// and Ctrl-Break never end it (runtime/start.S), a critical error never
+  /// aborts it, and a hang-up reaches only the BBS. There is nothing to
+  /// hold, so these do nothing.
+  void HoldEnds() override {}
+  void ReleaseEnds() override {}
+  /// Ends through the runtime, which sets back what the start-up changed.
+  [[noreturn]] void Exit(int status) override;
+
+ private:
+  // A handle the program opened, and DOS's own number for it: DOS gives
+  // the lowest free number again, the program a new one for every opening.
+  struct Entry {
+    Handle handle = -1;
+    std::uint16_t dosHandle = 0;
+    std::string name;  // the path it was opened by, for messages
+  };
+  static constexpr int kMostOpen = 8;
+
+  Status OpenOrCreate(std::string_view path, std::uint16_t openMode, bool create,
+                      Handle* handle);
+  Status Add(std::uint16_t dosHandle, std::string_view name, std::string_view context,
+             Handle* handle);
+  // DOS's number for a handle; false when the program has no such handle.
+  bool DosHandleOf(Handle handle, std::uint16_t* dosHandle) const;
+  std::string NameOf(Handle handle) const;
+  std::string DeviceContext(std::string_view what, Handle handle) const;
+  Status DeviceBits(Handle handle, std::string_view context, std::uint16_t* dosHandle,
+                    std::uint16_t* bits);
+
+  Entry entries[kMostOpen];
+  Handle nextHandle = 5;
+};
+
+}  // namespace doorhop::platform::msdos
+
+#endif  // DOORHOP_PLATFORM_MSDOS_MSDOS_DOS_H_

@@ -1,0 +1,78 @@
+// operator new and delete of the DOS build, on the program's heap.
+//
+// When the heap is used up, the failure goes where the program sends it:
+// into the handler of the AllocationTry block that is running
+// (runtime/allocation_try.h), else to the new-handler that the program has
+// set (std::set_new_handler), which must not return unless it freed
+// memory. The reserve is freed first, so that either has room to report
+// the failure. Used up a second time, once the reserve is gone, the heap
+// ends the program at once: the failure's own handling ran out of memory,
+// and handing it on again could go round for ever.
+#include <cstddef>
+#include <new>
+
+#include "runtime/allocation_try.h"
+#include "runtime/program_heap.h"
+#include "runtime/runtime.h"
+
+namespace doorhop::runtime {
+namespace {
+
+constexpr std::size_t kReserveSize = 1024;
+
+Heap heap;
+void* reserve = nullptr;
+std::new_handler newHandler = nullptr;
+
+void* Allocate(std::size_t size) {
+  for (;;) {
+    if (void* block = heap.Allocate(size == 0 ? 1 : size)) return block;
+    if (reserve == nullptr) EndWithReport("doorhop: out of memory\r\n");
+    heap.Free(reserve);
+    reserve = nullptr;
+    if (AllocationTry* block = AllocationTry::innermost) {
+      AllocationTry::innermost = block->outer;
+      __builtin_longjmp(block->point, 1);
+    }
+    if (newHandler == nullptr) EndWithReport("doorhop: out of memory\r\n");
+    newHandler();
+  }
+}
+
+}  // namespace
+
+AllocationTry* AllocationTry::innermost = nullptr;
+
+AllocationTry::AllocationTry() : outer(innermost) { innermost = this; }
+
+AllocationTry::~AllocationTry() {
+  if (innermost == this) innermost = outer;
+}
+
+void StartProgramHeap(void* begin, std::size_t size) {
+  heap.Init(begin, size);
+  reserve = heap.Allocate(kReserveSize);
+}
+
+const Heap& ProgramHeap() { return heap; }
+
+}  // namespace doorhop::runtime
+
+namespace std {
+
+new_handler set_new_handler(new_handler handler) noexcept {
+  new_handler former = doorhop::runtime::newHandler;
+  doorhop::runtime::newHandler = handler;
+  return former;
+}
+
+new_handler get_new_handler() noexcept { return doorhop::runtime::newHandler; }
+
+}  // namespace std
+
+void* operator new(std::size_t size) { return doorhop::runtime::Allocate(size); }
+void* operator new[](std::size_t size) { return doorhop::runtime::Allocate(size); }
+void operator delete(void* block) noexcept { doorhop::runtime::heap.Free(block); }
+void operator delete[](void* block) noexcept { doorhop::runtime::heap.Free(block); }
+void operator delete(void* block, std::size_t) noexcept { doorhop::runtime::heap.Free(block); }
+void operator delete[](void* block, std::size_t) noexcept { doorhop::runtime::heap.Free(block); }

@@ -1,0 +1,49 @@
+// The program's own runtime in the DOS build: what the start-up sets up
+// before the program runs, and how every end of the program undoes it.
+//
+// The start-up (runtime/start.S, then RuntimeStart in runtime.cc) clears
+// the uninitialised data, puts the stack at the top of the program's
+// segment (64 KiB, or the smaller block DOS gave), hands the memory between
+// the data and the stack to the heap, installs the program's own Ctrl-C
+// (INT 23h) and critical-error (INT 24h) handlers, runs the static
+// constructors and calls DosMain.
+#ifndef DOORHOP_RUNTIME_RUNTIME_H_
+#define DOORHOP_RUNTIME_RUNTIME_H_
+
+#include <cstdint>
+
+/// The program, as the DOS build's start-up calls it. Never returns.
+extern "C" [[noreturn]] void DosMain();
+
+namespace doorhop::runtime {
+
+/// Ends the program with `status` (the ERRORLEVEL): puts DOS's own Ctrl-C
+/// and critical-error handlers and the break checking back as they were at
+/// the start, then returns to DOS. Every end of the program comes here.
+[[noreturn]] void EndProgram(int status);
+
+/// Writes `text` to standard output and ends the program with status 1:
+/// for the few ends that come from below the program (the heap used up
+/// while no one can take the failure, a broken contract of the standard
+/// library), which cannot go through its failure paths.
+[[noreturn]] void EndWithReport(const char* text);
+
+/// The critical error that DOS met since the last call, as its critical-
+/// error handler is told it (0 write-protected, 2 drive not ready, ... 0Ch
+/// general failure), or -1 when none came. The program's handler answers
+/// every critical error with "fail", so that DOS refuses the call that met
+/// it (error 53h) instead of asking the user Abort, Retry, Ignore.
+int TakeCriticalError();
+
+/// How much of the heap and the stack a run used at most, in bytes.
+struct MemoryUse {
+  std::uint32_t heapPeak = 0;
+  std::uint32_t heapSize = 0;
+  std::uint32_t stackPeak = 0;  // 0 unless the build fills the stack (DOORHOP_MEASURE_MEMORY)
+  std::uint32_t stackSize = 0;
+};
+MemoryUse MeasureMemoryUse();
+
+}  // namespace doorhop::runtime
+
+#endif  // DOORHOP_RUNTIME_RUNTIME_H_

@@ -1,0 +1,48 @@
+// DOSBox as the DOS machine of the tests: host directories mounted as
+// drives, a batch of commands run headless, DOSBox ended after it. The
+// built DOS program is build-dos/DOORHOP.EXE (make dos); the test tools
+// are assembled from tests/dos/ with NASM.
+#ifndef DOORHOP_TESTS_DOS_MACHINE_H_
+#define DOORHOP_TESTS_DOS_MACHINE_H_
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace doorhop::testing {
+
+/// Why the DOS tests cannot run on this machine ("" when they can): DOSBox
+/// and NASM must be installed and, with `needProgram`, the DOS build made.
+std::string DosTestsMissing(bool needProgram = true);
+
+/// The DOS build of the program.
+std::string DosProgram();
+
+/// Copies the DOS build of the program into `directory` as DOORHOP.EXE.
+bool CopyDosProgram(const std::string& directory);
+
+/// Assembles tests/dos/`source` into the file `target`; false on failure.
+bool Assemble(std::string_view source, const std::string& target);
+
+/// The door script that README.md gives the sysop (its first example that
+/// checks the ERRORLEVEL), with CR LF line ends; "" when there is none.
+std::string ReadmeDoorScript();
+
+class DosBox {
+ public:
+  /// Mounts host `directory` as drive `letter`.
+  void Mount(char letter, std::string directory) { drives[letter] = std::move(directory); }
+
+  /// Runs `commands` as the lines of a batch file with echo off, the drives
+  /// mounted, then ends DOSBox. False, with the reason in `*log`, when
+  /// DOSBox did not end by itself within a minute.
+  bool Run(const std::vector<std::string>& commands, std::string* log) const;
+
+ private:
+  std::map<char, std::string> drives;
+};
+
+}  // namespace doorhop::testing
+
+#endif  // DOORHOP_TESTS_DOS_MACHINE_H_

@@ -1,0 +1,140 @@
+// The releases. For DOS (make dist), the files as BBS files must be: the
+// manual DOS text of at most 79 columns, the archive's description at most
+// 10 lines of 45 columns, both with CR LF line ends, and the archive holding
+// just the four files. For Linux (make install), the program and its
+// manual page under PREFIX.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "dos_machine.h"
+#include "scratch_dir.h"
+
+namespace doorhop::testing {
+namespace {
+
+std::string ReadSourceFile(const std::string& relative) {
+  std::ifstream in(DOORHOP_SOURCE_DIR "/" + relative, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The lines of DOS text, each without its CR LF; a lone CR or LF, or a
+// last line without its end, is reported in `*problem`.
+std::vector<std::string> DosLines(const std::string& text, std::string* problem) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      *problem = "a last line without CR LF";
+      end = text.size();
+    }
+    std::string line = text.substr(start, end - start);
+    if (line.find_first_of("\r\n") != std::string::npos) {
+      *problem = "a lone CR or LF in line " + std::to_string(lines.size() + 1);
+    }
+    lines.push_back(line);
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Code page 437 text: no control bytes but the line ends, and nothing that
+// reads as UTF-8 beyond ASCII (text written in another code page by mistake).
+void ExpectCodePage437(const std::string& line, std::size_t number) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    auto b = static_cast<unsigned char>(line[i]);
+    EXPECT_TRUE(b >= 0x20 && b != 0x7F) << "a control byte in line " << number;
+    if (b >= 0xC2 && b <= 0xF4 && i + 1 < line.size()) {
+      auto next = static_cast<unsigned char>(line[i + 1]);
+      EXPECT_FALSE(next >= 0x80 && next <= 0xBF) << "UTF-8 in line " << number;
+    }
+  }
+}
+
+void ExpectDosText(const std::string& text, std::size_t mostLines, std::size_t mostColumns) {
+  ASSERT_FALSE(text.empty());
+  std::string problem;
+  std::vector<std::string> lines = DosLines(text, &problem);
+  EXPECT_EQ(problem, "");
+  EXPECT_LE(lines.size(), mostLines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), mostColumns) << "line " << i + 1 << ": " << lines[i];
+    ExpectCodePage437(lines[i], i + 1);
+  }
+}
+
+TEST(Release, TheManualIsDosTextOfAtMost79Columns) {
+  ExpectDosText(ReadSourceFile("dist/DOORHOP.DOC"), SIZE_MAX, 79);
+}
+
+TEST(Release, TheDescriptionIsAtMostTenLinesOf45Columns) {
+  ExpectDosText(ReadSourceFile("dist/FILE_ID.DIZ"), 10, 45);
+}
+
+TEST(Release, TheManualGivesTheReadmesDoorScript) {
+  std::string script = ReadmeDoorScript();
+  ASSERT_NE(script, "");
+  std::string indented;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) indented += "    " + line + "\n";
+  EXPECT_NE(ReadSourceFile("dist/DOORHOP.DOC").find(indented), std::string::npos) << indented;
+}
+
+std::string Capture(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    std::size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
+  const std::string archive = DOORHOP_SOURCE_DIR "/build-dos/DOORHOP.ZIP";
+  if (std::ifstream(archive).fail()) GTEST_SKIP() << "no build-dos/DOORHOP.ZIP: make dist needs the DOS build and zip";
+  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  EXPECT_EQ(Capture("unzip -Z1 " + archive), "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
+  std::ifstream program(DosProgram(), std::ios::binary);
+  std::stringstream image;
+  image << program.rdbuf();
+  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), image.str());
+  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"), ReadSourceFile("examples/bbs/DOORHOP.CFG"));
+  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.DOC"), ReadSourceFile("dist/DOORHOP.DOC"));
+  EXPECT_EQ(Capture("unzip -p " + archive + " FILE_ID.DIZ"), ReadSourceFile("dist/FILE_ID.DIZ"));
+}
+
+TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefix) {
+  ScratchDir prefix;
+  std::string command = "make --no-print-directory -C " DOORHOP_SOURCE_DIR
+                        " install-files DOORHOP_PROGRAM=" DOORHOP_BINARY " PREFIX=" +
+                        prefix.path() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  struct stat info;
+  ASSERT_EQ(stat(prefix.At("bin/doorhop").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+  EXPECT_EQ(prefix.ReadFile("bin/doorhop"), Capture("cat " DOORHOP_BINARY));
+  std::string page = prefix.At("share/man/man1/doorhop.1");
+  ASSERT_TRUE(prefix.Exists("share/man/man1/doorhop.1"));
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  // The page renders without a warning, with the sections a reader looks for.
+  EXPECT_EQ(Capture("groff -man -Tutf8 -ww -z " + page + " 2>&1"), "");
+  std::string text = Capture("groff -man -Tascii -P-cbou " + page + " 2>/dev/null");
+  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "ENVIRONMENT",
+                              "EXIT STATUS", "EXAMPLES"}) {
+    EXPECT_NE(text.find(section), std::string::npos) << section;
+  }
+}
+
+}  // namespace
+}  // namespace doorhop::testing
