@@ -18,17 +18,10 @@ DOS_CXXFLAGS = $(DOS_TARGET) -std=c++20 -ffreestanding -fno-exceptions -fno-rtti
 DOS_LDFLAGS = -m elf_i386 -T src/runtime/doorhop.ld --gc-sections --icf=all
 
 # The program's own logic is what the Linux build links as doorhop_core.
-DOS_CORE := $(shell sed -n '/^add_library(doorhop_core/,/^)/s/^ *\(src\/[^ ]*\.cc\).*/\1/p' CMakeLists.txt)
+DOS_CORE := $(shell sed -n '/^set(DOORHOP_CORE_SOURCES/,/^)/s/^ *\(src\/[^ ]*\.cc\).*/\1/p' CMakeLists.txt)
 DOS_OWN := $(wildcard src/platform/msdos/*.cc) $(filter-out %_test.cc,$(wildcard src/runtime/*.cc)) \
   src/main_dos.cpp
 DOS_SOURCES := $(DOS_CORE) $(filter-out %_test.cc,$(DOS_OWN))
-
-# Until the program's code no longer catches std::bad_alloc, the two files
-# that do get the stand-in of runtime/allocation_try.h for try and catch.
-DOS_ALLOCATION_TRY = -include runtime/allocation_try.h \
-  '-Dtry=for (::doorhop::runtime::AllocationTry allocationTry; allocationTry.Once();) \
-  if (__builtin_setjmp(allocationTry.point) == 0)' '-Dcatch(declaration)=else'
-DOS_TRY_FILES = src/textio/item_reader.cc src/bridge/launch_command.cc
 
 dos_objects = $(patsubst src/%,$(1)/%.o,$(DOS_SOURCES)) $(1)/runtime/start.S.o
 
@@ -81,7 +74,7 @@ $(DOS_DIR)/probe/%.cc.o: tests/dos/%.cc dos.mk
 define dos_rules
 $(1)/%.cc.o: src/%.cc dos.mk
 	@mkdir -p $$(@D)
-	$$(DOS_CXX) $$(DOS_CXXFLAGS) $(2) $$(if $$(filter $$<,$$(DOS_TRY_FILES)),$$(DOS_ALLOCATION_TRY)) -c $$< -o $$@
+	$$(DOS_CXX) $$(DOS_CXXFLAGS) $(2) -c $$< -o $$@
 $(1)/%.cpp.o: src/%.cpp dos.mk
 	@mkdir -p $$(@D)
 	$$(DOS_CXX) $$(DOS_CXXFLAGS) $(2) -c $$< -o $$@

@@ -10,7 +10,7 @@
 
 #include "scratch_dir.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 int System(const std::string& command) {
@@ -81,4 +81,4 @@ bool DosBox::Run(const std::vector<std::string>& commands, std::string* log) con
   return status == 0;
 }
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

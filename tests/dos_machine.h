@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 /// Why the DOS tests cannot run on this machine ("" when they can): DOSBox
 /// and NASM must be installed and, with `needProgram`, the DOS build made.
@@ -43,6 +43,6 @@ class DosBox {
   std::map<char, std::string> drives;
 };
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_DOS_MACHINE_H_

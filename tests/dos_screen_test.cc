@@ -15,7 +15,7 @@
 #include "scratch_dir.h"
 #include "texts.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 constexpr int kColumns = 80;
@@ -262,4 +262,4 @@ TEST_F(DosScreenTest, BreakCheckingIsSetBackAtTheEnd) {
 }
 
 }  // namespace
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

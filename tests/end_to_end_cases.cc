@@ -4,7 +4,7 @@
 
 #include "texts.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 std::string Config(std::string_view doorPath, std::string_view wwiv, std::string_view flags,
@@ -193,4 +193,4 @@ std::optional<std::string> CaseTree::Read(const std::string& name) const {
   return drive.ReadFile(name.substr(3));
 }
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

@@ -13,7 +13,7 @@
 
 #include "scratch_dir.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 
 /// How a run ends: what it printed, its exit status, and the batch file.
 struct RunOutcome {
@@ -64,6 +64,6 @@ class CaseTree {
 /// For parameterized tests: the case's name as a test name.
 std::string CaseTestName(const EndToEndCase& c);
 
-}  // namespace doorhop::testing
+}  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_END_TO_END_CASES_H_

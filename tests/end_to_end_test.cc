@@ -5,7 +5,7 @@
 #include "end_to_end_cases.h"
 #include "program_run.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 class EndToEnd : public ::testing::TestWithParam<EndToEndCase> {};
@@ -31,4 +31,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(EndToEndCases()),
                          });
 
 }  // namespace
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

@@ -16,7 +16,7 @@
 #include "dos_machine.h"
 #include "scratch_dir.h"
 
-namespace doorhop::testing {
+namespace doorhop::test {
 namespace {
 
 std::string ReadSourceFile(const std::string& relative) {
@@ -137,4 +137,4 @@ TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefix) {
 }
 
 }  // namespace
-}  // namespace doorhop::testing
+}  // namespace doorhop::test

@@ -1,17 +1,15 @@
 // operator new and delete of the DOS build, on the program's heap.
 //
 // When the heap is used up, the failure goes where the program sends it:
-// into the handler of the AllocationTry block that is running
-// (runtime/allocation_try.h), else to the new-handler that the program has
-// set (std::set_new_handler), which must not return unless it freed
-// memory. The reserve is freed first, so that either has room to report
-// the failure. Used up a second time, once the reserve is gone, the heap
+// to the new-handler that the program has set (std::set_new_handler;
+// platform/msdos/msdos_memory.h), which must not return unless it freed
+// memory. The reserve is freed first, so that it has room to report the
+// failure. Used up a second time, once the reserve is gone, the heap
 // ends the program at once: the failure's own handling ran out of memory,
 // and handing it on again could go round for ever.
 #include <cstddef>
 #include <new>
 
-#include "runtime/allocation_try.h"
 #include "runtime/program_heap.h"
 #include "runtime/runtime.h"
 
@@ -30,10 +28,6 @@ void* Allocate(std::size_t size) {
     if (reserve == nullptr) EndWithReport("doorhop: out of memory\r\n");
     heap.Free(reserve);
     reserve = nullptr;
-    if (AllocationTry* block = AllocationTry::innermost) {
-      AllocationTry::innermost = block->outer;
-      __builtin_longjmp(block->point, 1);
-    }
     if (newHandler == nullptr) EndWithReport("doorhop: out of memory\r\n");
     newHandler();
   }
@@ -41,20 +35,19 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
-AllocationTry* AllocationTry::innermost = nullptr;
-
-AllocationTry::AllocationTry() : outer(innermost) { innermost = this; }
-
-AllocationTry::~AllocationTry() {
-  if (innermost == this) innermost = outer;
-}
-
 void StartProgramHeap(void* begin, std::size_t size) {
   heap.Init(begin, size);
   reserve = heap.Allocate(kReserveSize);
 }
 
 const Heap& ProgramHeap() { return heap; }
+
+bool HeapHasRoomFor(std::size_t size) {
+  void* block = heap.Allocate(size == 0 ? 1 : size);
+  if (block == nullptr) return false;
+  heap.Free(block);
+  return true;
+}
 
 }  // namespace doorhop::runtime
 

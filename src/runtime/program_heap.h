@@ -16,6 +16,10 @@ void StartProgramHeap(void* begin, std::size_t size);
 
 const Heap& ProgramHeap();
 
+/// Whether the heap has a free block of `size` bytes now; nothing is taken
+/// and nothing is freed to make room (the reserve stays set aside).
+bool HeapHasRoomFor(std::size_t size);
+
 }  // namespace doorhop::runtime
 
 #endif  // DOORHOP_RUNTIME_PROGRAM_HEAP_H_

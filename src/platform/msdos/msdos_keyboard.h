@@ -19,6 +19,8 @@ class MsDosKeyboard final : public Keyboard {
   /// multitasker (INT 2Fh 1680h) before it answers.
   bool KeyWaiting() override;
   KeyWord ReadKey() override;
+  /// The PC's own keyboard never ends.
+  bool InputEnded() override { return false; }
 
  private:
   bool enhanced;

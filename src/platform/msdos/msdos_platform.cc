@@ -3,14 +3,16 @@
 #include "platform/msdos/msdos_display.h"
 #include "platform/msdos/msdos_dos.h"
 #include "platform/msdos/msdos_keyboard.h"
+#include "platform/msdos/msdos_memory.h"
 
 namespace doorhop::platform::msdos {
 
 Platform MsDosPlatform() {
+  static MsDosMemory memory;  // first: the rest may allocate
   static MsDos dos;
   static MsDosDisplay display;
   static MsDosKeyboard keyboard;
-  return Platform{dos, display, keyboard};
+  return Platform{dos, display, keyboard, memory};
 }
 
 }  // namespace doorhop::platform::msdos
