@@ -42,7 +42,6 @@ class EndToEndOnDos : public ::testing::TestWithParam<EndToEndCase> {
 
 TEST_P(EndToEndOnDos, InDosBox) {
   const EndToEndCase& c = GetParam();
-  if (!c.notInDosBox.empty()) GTEST_SKIP() << c.notInDosBox;
   CaseTree tree(c);
   ScratchDir tools;
   ASSERT_TRUE(CopyDosProgram(tools.path()));

@@ -124,10 +124,7 @@ std::vector<EndToEndCase> MakeCases() {
                    .files = {{"C:/DOORHOP.CFG", Config("C:\\WWIV\\NUL", "C:\\WWIV", "N")},
                              {"C:/WWIV/WWIV.BAT", kOld}},
                    .input = "k",
-                   .expected = {doorTrap, 1, kOld},
-                   .notInDosBox = "DOSBox 0.74's NUL gives NUL bytes without end where MS-DOS's "
-                                  "gives none, and the item reader drops NUL bytes without "
-                                  "counting them: the run would never end"});
+                   .expected = {doorTrap, 1, kOld}});  // DOSBox's NUL gives NUL bytes for ever
   cases.push_back({.name = "a path longer than DOS allows",
                    .files = {{"C:/DOORHOP.CFG", Config(DeepDoorPath('\\'), "C:\\WWIV", "N")},
                              {DeepDoorPath('/'), "COM0:\r\n"},

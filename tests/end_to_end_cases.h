@@ -36,9 +36,6 @@ struct EndToEndCase {
   /// program's outcome, and why it differs.
   std::optional<RunOutcome> onDos;
   std::string whyDosDiffers;
-  /// Set where DOSBox answers as no MS-DOS does, so that the case cannot
-  /// run there: why.
-  std::string notInDosBox;
 
   friend void PrintTo(const EndToEndCase& c, std::ostream* out) { *out << c.name; }
 };

@@ -47,6 +47,8 @@ void ItemReader::Open(std::string_view name) {
   count = 0;
   position = 0;
   atEnd = false;
+  bufferStart = 0;
+  itemStart.reset();
   atLineStart = true;
   lastPlacement = {};
   program.Opened(this);
@@ -61,6 +63,11 @@ void ItemReader::Close() {
 }
 
 bool ItemReader::Refill() {
+  bufferStart += count;
+  if (itemStart && bufferStart - *itemStart >= kItemSpan) {
+    program.Fail("an item of " + path + " spans " + std::to_string(kItemSpan) +
+                 " bytes without ending");
+  }
   std::size_t got = 0;
   platform::Status status =
       program.dos().Read(handle, std::span(buffer, kBlockSize), &got);
@@ -95,6 +102,13 @@ void ItemReader::ConsumeLineEndAfterCr() {
 }
 
 std::string ItemReader::ReadItem() {
+  itemStart = bufferStart + position;
+  std::string item = ReadItemFromHere();
+  itemStart.reset();
+  return item;
+}
+
+std::string ItemReader::ReadItemFromHere() {
   lastPlacement = {.wholeLine = atLineStart, .asWritten = true};
   int b = ReadByte();
   if (b == ' ') {

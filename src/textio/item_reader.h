@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ class ItemReader final : public OpenFile {
   /// An item fails once this many bytes have been gathered for it (the
   /// opening quote of a quoted item counts among them).
   static constexpr std::size_t kItemLimit = 32767;
+  /// An item also fails once it has taken this many bytes of the file
+  /// without ending, counting what it drops (blanks, NUL bytes, LFs): a
+  /// device that gives NUL bytes for ever must end the read, not hold it.
+  static constexpr std::size_t kItemSpan = 2 * kItemLimit;
 
   explicit ItemReader(Program& program) : program(program) {}
 
@@ -47,8 +52,9 @@ class ItemReader final : public OpenFile {
 
   /// Reads the next item, without any translation of its bytes. Fails
   /// (Program::Fail) when no item is left, when a read of the file is
-  /// refused, and when the item reaches kItemLimit bytes or the memory for
-  /// it is refused (Program::Append). REQUIRES: open.
+  /// refused, when the item reaches kItemLimit bytes or spans kItemSpan
+  /// bytes of the file, and when the memory for it is refused
+  /// (Program::Append). REQUIRES: open.
   std::string ReadItem();
 
   /// How the item that ReadItem last returned lay in the file. While items
@@ -89,6 +95,7 @@ class ItemReader final : public OpenFile {
   // Steps back over the byte just read.
   void PutBack() { --position; }
   bool Refill();
+  std::string ReadItemFromHere();
   // Gathers, at once, the run of bytes in the buffer from the current
   // position that are not one of `stops` (NUL and Ctrl-Z always stop it).
   void GatherRun(std::string& item, std::size_t& gathered, const bool* stops);
@@ -127,6 +134,10 @@ class ItemReader final : public OpenFile {
   std::size_t count = 0;
   std::size_t position = 0;
   bool atEnd = false;
+  // Bytes of the file before those in the buffer, and where the item being
+  // read began (while one is read): for kItemSpan.
+  std::uint64_t bufferStart = 0;
+  std::optional<std::uint64_t> itemStart;
   // Whether the next item begins where a line begins.
   bool atLineStart = true;
   Placement lastPlacement;

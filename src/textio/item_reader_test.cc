@@ -246,8 +246,19 @@ TEST(ItemReader, AnItemFailsWhenItsGatheredBytesReachTheLimit) {
   std::string quoted(ItemReader::kItemLimit - 2, 'q');
   EXPECT_EQ(ReadScript("\"" + quoted + "\"", "R"), Results{"[" + quoted + "]"});
   EXPECT_EQ(ReadScript("\"" + quoted + "q\"", "R"), Results{"FAIL"});
-  // Dropped bytes are not gathered.
+  // Dropped bytes are not gathered...
   EXPECT_EQ(ReadScript(std::string(40000, '\0') + "ab", "R"), Results{"[ab]"});
+  // ...but an item that has taken kItemSpan bytes of the file without
+  // ending fails, whatever it dropped: a device that gives NUL bytes, LFs or
+  // blanks for ever must not hold the read for ever.
+  const std::size_t span = ItemReader::kItemSpan;
+  for (char dropped : {'\0', '\n', ' '}) {
+    SCOPED_TRACE(static_cast<int>(dropped));
+    EXPECT_EQ(ReadScript("a" + std::string(span, dropped) + "b", "R"), Results{"FAIL"});
+    EXPECT_EQ(ReadScript("\"" + std::string(span, dropped) + "\"", "R"), Results{"FAIL"});
+  }
+  EXPECT_EQ(ReadScript(std::string(span, ' ') + "a", "R"), Results{"FAIL"});
+  EXPECT_EQ(ReadScript(std::string(span - 1024, ' ') + "a,b", "RR"), (Results{"[a]", "[b]"}));
 }
 
 // What failed the reading of the first item of `content` with `fault`
