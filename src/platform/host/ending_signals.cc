@@ -3,11 +3,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/host/job_control.h"
+
 namespace doorhop::platform::host {
 namespace {
 
 // Signals from outside whose usual course is to end the program; the
-// real-time signals are added where they are set up.
+// real-time signals join them in ForEachOutsideSignal.
 constexpr int kOutsideSignals[] = {
     SIGHUP,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
     SIGPROF, SIGIO,     SIGPWR,  SIGXCPU,
@@ -24,11 +26,17 @@ constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 // program-wide state the handlers need.
 void (*restore)() = nullptr;
 
+// Every signal from outside: the named ones and the real-time ones.
+template <typename Action>
+void ForEachOutsideSignal(Action action) {
+  for (int signal : kOutsideSignals) action(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
+}
+
 sigset_t OutsideSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kOutsideSignals) sigaddset(&set, signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+  ForEachOutsideSignal([&set](int signal) { sigaddset(&set, signal); });
   return set;
 }
 
@@ -55,13 +63,11 @@ void EndOnSignals(void (*restoreTerminal)()) {
   // job-control signals cannot stop it while it sets the terminal back.
   action.sa_mask = OutsideSet();
   for (int signal : kFaultSignals) sigaddset(&action.sa_mask, signal);
-  sigaddset(&action.sa_mask, SIGTTOU);
-  sigaddset(&action.sa_mask, SIGTTIN);
+  AddTerminalStops(&action.sa_mask);
 
   action.sa_handler = OnOutsideSignal;
   action.sa_flags = 0;
-  for (int signal : kOutsideSignals) sigaction(signal, &action, nullptr);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &action, nullptr);
+  ForEachOutsideSignal([&action](int signal) { sigaction(signal, &action, nullptr); });
 
   action.sa_handler = OnFault;
   action.sa_flags = static_cast<int>(SA_RESETHAND);  // the top bit: negative as an int

@@ -94,12 +94,10 @@ void HostDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> byte
   // printed can send a sequence of its own to the terminal.
   std::string text;
   text.reserve(count * 3);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (terminal.characterSet() == CharacterSet::kUtf8) {
-      AppendUtf8(text, Cp437Glyph(bytes[i]));
-    } else {
-      text += static_cast<char>(Cp437TerminalByte(bytes[i]));
-    }
+  if (terminal.characterSet() == CharacterSet::kUtf8) {
+    for (std::size_t i = 0; i < count; ++i) AppendUtf8(text, Cp437Glyph(bytes[i]));
+  } else {
+    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>(Cp437TerminalByte(bytes[i]));
   }
   terminal.Write(text);
 }

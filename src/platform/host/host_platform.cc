@@ -51,13 +51,8 @@ struct HostMachine {
 void FillClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    int filler = ::open("/dev/null", O_RDWR);
-    if (filler < 0) filler = ::open("/", O_PATH);
-    if (filler < 0) _exit(1);
-    if (filler != fd) {
-      dup2(filler, fd);
-      ::close(filler);
-    }
+    // The lowest free descriptor is this one: those below it are open by now.
+    if (::open("/dev/null", O_RDWR) < 0 && ::open("/", O_PATH) < 0) _exit(1);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/host/cursor_report.h"
+#include "platform/host/job_control.h"
 
 namespace doorhop::platform::host {
 namespace {
@@ -99,24 +100,16 @@ void Send(const char* text, std::size_t length) {
   if (fd >= 0 && length > 0) (void)!::write(fd, text, length);
 }
 
-// The mode goes back in any case; the screen's modes only while the screen
-// is the program's, not another job's. Async-signal-safe.
-void SetBack() {
-  saved.wanted = kAsFound;
-  if (saved.haveModes && saved.changed) Apply(kAsFound);
-  if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
-}
-
 // Holds the job-control stops back, so that setting the terminal back never
 // stops the program, also when it has been put in the background meanwhile:
 // a write or a change of mode then simply happens.
+// Async-signal-safe.
 class StopsHeld {
  public:
   StopsHeld() {
     sigset_t stops;
     sigemptyset(&stops);
-    sigaddset(&stops, SIGTTOU);
-    sigaddset(&stops, SIGTTIN);
+    AddTerminalStops(&stops);
     sigprocmask(SIG_BLOCK, &stops, &former);
   }
   ~StopsHeld() { sigprocmask(SIG_SETMASK, &former, nullptr); }
@@ -126,6 +119,21 @@ class StopsHeld {
  private:
   sigset_t former;
 };
+
+// The terminal's own mode back in any case; the screen's modes only while
+// the screen is the program's, not another job's. Never stops the program,
+// whoever calls it. Async-signal-safe.
+void GiveTerminalBack() {
+  StopsHeld held;
+  if (saved.haveModes && saved.changed) Apply(kAsFound);
+  if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
+}
+
+// At an end: the program wants nothing of the terminal any more.
+void SetBack() {
+  saved.wanted = kAsFound;
+  GiveTerminalBack();
+}
 
 // Starts what the handlers know of a terminal afresh.
 void Save(int outFd, int inFd) {
@@ -185,12 +193,7 @@ bool HostTerminal::Open() {
 
 void RestoreTerminalFromSignal() { SetBack(); }
 
-void SuspendTerminalFromSignal() {
-  if (saved.haveModes && saved.changed) {
-    tcsetattr(saved.inFd, TCSANOW, &saved.modes[kAsFound]);
-  }
-  if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
-}
+void SuspendTerminalFromSignal() { GiveTerminalBack(); }
 
 void ResumeTerminalFromSignal() {
   if (saved.outFd < 0 || !InForeground(saved.outFd)) return;

@@ -45,13 +45,17 @@ void OnContinue(int) {
 
 }  // namespace
 
+void AddTerminalStops(sigset_t* set) {
+  sigaddset(set, SIGTTOU);
+  sigaddset(set, SIGTTIN);
+}
+
 void FollowJobControl(void (*beforeStop)(), void (*afterContinue)()) {
   suspend = beforeStop;
   resume = afterContinue;
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGTTOU);
-  sigaddset(&action.sa_mask, SIGTTIN);
+  AddTerminalStops(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   action.sa_handler = OnStop;
   sigaction(SIGTSTP, &action, nullptr);

@@ -8,7 +8,14 @@
 #ifndef DOORHOP_PLATFORM_HOST_JOB_CONTROL_H_
 #define DOORHOP_PLATFORM_HOST_JOB_CONTROL_H_
 
+#include <signal.h>
+
 namespace doorhop::platform::host {
+
+/// Adds to `set` the job-control signals that stop a program in the
+/// background when it uses its terminal: SIGTTOU and SIGTTIN. Held, they
+/// let a write or a change of mode simply happen. Async-signal-safe.
+void AddTerminalStops(sigset_t* set);
 
 /// Sets the handlers up, once, at start. `beforeStop` runs before the
 /// program stops, `afterContinue` when it goes on (also when a stop was

@@ -250,16 +250,18 @@ DecodedKey DecodeCsi(std::span<const std::uint8_t> bytes, bool complete, bool al
   DecodedKey decoded{at + 1, std::nullopt};
   if (p.odd || p.count > 2) return decoded;
   Modifiers m = ModifiersOf(p.count == 2 ? p.numbers[1] : 1, alt);
+  if (p.count == 0) {
+    decoded.key = BareCsiKey(final, m);
+    return decoded;
+  }
   int code = p.numbers[0];
   switch (final) {
     case '~': decoded.key = TildeKey(code, m); break;
     case '$': decoded.key = TildeKey(code, WithShift(m)); break;
-    case '^': decoded.key = p.count > 0 ? TildeKey(code, WithCtrl(m)) : BareCsiKey(final, m); break;
-    case '@':
-      decoded.key = p.count > 0 ? TildeKey(code, WithShift(WithCtrl(m))) : BareCsiKey(final, m);
-      break;
+    case '^': decoded.key = TildeKey(code, WithCtrl(m)); break;
+    case '@': decoded.key = TildeKey(code, WithShift(WithCtrl(m))); break;
     case 'Z': decoded.key = kShiftTab; break;
-    default: decoded.key = p.count > 0 ? CursorLetter(final, m) : BareCsiKey(final, m); break;
+    default: decoded.key = CursorLetter(final, m); break;
   }
   return decoded;
 }
