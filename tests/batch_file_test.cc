@@ -3,7 +3,6 @@
 // that comes while the file is written, standard handles left closed by
 // whatever started the program.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <set>
@@ -17,7 +16,6 @@
 namespace doorhop::test {
 namespace {
 
-std::string Batch(std::string_view command) { return "@echo off\r\n" + std::string(command) + "\r\n"; }
 
 // Nodes 1 to n on one drive, each with its own configuration and door file
 // in C:\NODEn and all with the one WWIV directory C:\WWIV. Node k's caller

@@ -14,7 +14,6 @@ std::string Config(std::string_view doorPath, std::string_view wwiv, std::string
   return bytes;
 }
 
-std::string Batch(std::string_view command) { return "@echo off\r\n" + std::string(command) + "\r\n"; }
 
 std::string Notice(std::string_view name, std::string_view rate) {
   return "\r\nDOORHOP LOGGING " + std::string(name) + " AT " + std::string(rate) +

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <initializer_list>
 
 #include "scratch_dir.h"
 
@@ -58,6 +59,25 @@ void Drain(int outFd, int errFd, std::string* out, std::string* err) {
   _exit(127);
 }
 
+// In the child: no controlling terminal, as when a BBS runs the door; the
+// standard handles from `in`, `out` and `err`, and nothing else of the
+// test's left open; then the program.
+[[noreturn]] void ExecWithHandles(const ProgramOptions& options, int in, int out, int err,
+                                  std::initializer_list<int> others) {
+  setsid();
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  for (int fd : {in, out, err}) {
+    if (fd > 2) close(fd);
+  }
+  for (int fd : others) {
+    if (fd > 2) close(fd);
+  }
+  for (int fd : options.closedDescriptors) close(fd);
+  Exec(options);
+}
+
 int ExitStatusOf(pid_t child) {
   int status = 0;
   if (waitpid(child, &status, 0) != child) return -1;
@@ -69,12 +89,8 @@ int ExitStatusOf(pid_t child) {
 int StartProgram(const ProgramOptions& options) {
   pid_t child = fork();
   if (child == 0) {
-    setsid();
     int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    Exec(options);
+    ExecWithHandles(options, null, null, null, {});
   }
   return child;
 }
@@ -93,17 +109,8 @@ ProgramResult RunProgram(const ProgramOptions& options) {
 
   pid_t child = fork();
   if (child == 0) {
-    // No controlling terminal, as when a BBS runs the door.
-    setsid();
-    int fdIn = open(in.c_str(), O_RDONLY);
-    dup2(fdIn, 0);
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
-    for (int fd : {fdIn, outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
-      if (fd > 2) close(fd);
-    }
-    for (int fd : options.closedDescriptors) close(fd);
-    Exec(options);
+    ExecWithHandles(options, open(in.c_str(), O_RDONLY), outPipe[1], errPipe[1],
+                    {outPipe[0], errPipe[0]});
   }
   close(outPipe[1]);
   close(errPipe[1]);

@@ -16,6 +16,9 @@ inline std::string CrLfLines(std::initializer_list<std::string_view> lines) {
   return bytes;
 }
 
+/// A batch file as the program writes it: "@echo off", then `command`.
+inline std::string Batch(std::string_view command) { return CrLfLines({"@echo off", command}); }
+
 /// A door file of 52 lines in the usual layout, with these four values and
 /// plausible values elsewhere; lines end in CR LF.
 inline std::string DoorSys(std::string_view port, std::string_view connectRate,

@@ -139,10 +139,10 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
     return result;
   }
 
-  char drive = dos.CurrentDrive();
+  bool ownDrive = platform::HasDrivePrefix(path);
+  char drive = ownDrive ? platform::DriveOfLetter(path[0]) : dos.CurrentDrive();
   std::string_view rest = path;
-  if (platform::HasDrivePrefix(path)) {
-    drive = platform::DriveOfLetter(path[0]);
+  if (ownDrive) {
     if (drive == 0) return Bad("a drive that is no letter");
     rest.remove_prefix(2);
   }
@@ -169,14 +169,14 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
   return result;
 }
 
-PathToOpen CompletePathOrFail(Program& program, std::string_view path,
-                              platform::Access access) {
+std::string CompletePathOrFail(Program& program, std::string_view path,
+                               platform::Access access) {
   CompletedPath completed = CompletePath(program.dos(), path);
   std::string quoted(1, '"');
   quoted.append(path).push_back('"');
   switch (completed.kind) {
     case CompletedPath::Kind::kPath:
-      return PathToOpen{std::move(completed.path)};
+      return std::move(completed.path);
     case CompletedPath::Kind::kBadName:
       program.Fail("bad file name " + quoted + ": " + completed.problem);
     case CompletedPath::Kind::kDeviceUnavailable:
@@ -187,12 +187,12 @@ PathToOpen CompletePathOrFail(Program& program, std::string_view path,
   bool reading = access == platform::Access::kRead;
   switch (completed.device) {
     case NamedDevice::kConsole:
-      return PathToOpen{"CON"};
+      return "CON";
     case NamedDevice::kKeyboard:
-      if (reading) return PathToOpen{"CON"};
+      if (reading) return "CON";
       program.Fail("open " + quoted + ": the keyboard cannot be written to");
     case NamedDevice::kScreen:
-      if (!reading) return PathToOpen{"CON"};
+      if (!reading) return "CON";
       program.Fail("open " + quoted + ": the screen cannot be read from");
     default:
       program.Fail("open " + quoted + ": device not available");

@@ -47,19 +47,15 @@ inline constexpr std::size_t kMaxCompletedPath = 129;
 /// than kMaxCompletedPath. Never opens or changes anything.
 CompletedPath CompletePath(platform::Dos& dos, std::string_view path);
 
-/// What an opener hands to the operating system: the completed path, or the
-/// operating-system name of the device the path names.
-struct PathToOpen {
-  std::string path;
-};
-
-/// Completes `path` for an opening for `access`. A bad name, an unreadable
+/// Completes `path` for an opening for `access`: what the opener hands to
+/// the operating system, the completed path or the operating-system name of
+/// the device the path names. A bad name, an unreadable
 /// current directory, or a device that cannot serve `access` on this
 /// machine goes to Program::Fail. SCRN: and CONS: as an output and KYBD: and
 /// CONS: as an input are the console's standard output and input; COM1:,
 /// COM2:, LPT1: to LPT3: and PIPE: are not available.
-PathToOpen CompletePathOrFail(Program& program, std::string_view path,
-                              platform::Access access);
+std::string CompletePathOrFail(Program& program, std::string_view path,
+                               platform::Access access);
 
 }  // namespace doorhop::textio
 

@@ -39,9 +39,8 @@ constexpr std::array<bool, 256> kQuotedStops = Stops("\"");
 }  // namespace
 
 void ItemReader::Open(std::string_view name) {
-  PathToOpen target = CompletePathOrFail(program, name, platform::Access::kRead);
-  path = target.path;
-  platform::Status status = program.dos().Open(target.path, platform::Access::kRead, &handle);
+  path = CompletePathOrFail(program, name, platform::Access::kRead);
+  platform::Status status = program.dos().Open(path, platform::Access::kRead, &handle);
   if (!status.ok()) program.Fail(status.message());
   isOpen = true;
   count = 0;
@@ -97,6 +96,7 @@ void ItemReader::GatherRun(std::string& item, std::size_t& gathered, const bool*
 }
 
 void ItemReader::ConsumeLineEndAfterCr() {
+  itemStart.reset();  // the item ended at the CR: the LF after it is no part of it
   int b = ReadByte();
   if (b != '\n' && b != kEnd) PutBack();
 }

@@ -25,6 +25,8 @@ class ItemReader final : public OpenFile {
   /// An item also fails once it has taken this many bytes of the file
   /// without ending, counting what it drops (blanks, NUL bytes, LFs): a
   /// device that gives NUL bytes for ever must end the read, not hold it.
+  /// The span is looked at as each block is read, so an item fails within
+  /// a block's length past it.
   static constexpr std::size_t kItemSpan = 2 * kItemLimit;
 
   explicit ItemReader(Program& program) : program(program) {}

@@ -5,8 +5,7 @@
 namespace doorhop::textio {
 
 void TextWriter::Open(std::string_view name, OnFailedWrite whenAWriteFails) {
-  PathToOpen target = CompletePathOrFail(program, name, platform::Access::kWrite);
-  path = target.path;
+  path = CompletePathOrFail(program, name, platform::Access::kWrite);
   onFailedWrite = whenAWriteFails;
   platform::Dos& dos = program.dos();
   platform::Status status = dos.Open(path, platform::Access::kWrite, &handle);
@@ -57,7 +56,6 @@ void TextWriter::Close() {
   if (!status.ok()) program.Fail(status.message());
   program.ReleaseEnds();
 }
-
 
 void TextWriter::Flush(During during) {
   platform::Dos& dos = program.dos();

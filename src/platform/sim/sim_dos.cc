@@ -68,12 +68,13 @@ std::string SimDos::SetUpPath(std::string_view path, std::size_t skip) {
   return key;
 }
 
-void SimDos::AddDirectory(std::string_view path) {
-  std::string key = SetUpPath(path, 3);
+void SimDos::AddDirectory(std::string_view path) { AddDirectoryKey(SetUpPath(path, 3)); }
+
+void SimDos::AddDirectoryKey(std::string_view key) {
   DosPath parsed;
-  parsed.drive = platform::UpperDosName(key.substr(0, 1))[0];
+  parsed.drive = platform::UpperDosChar(key.empty() ? '\0' : key[0]);
   AddDrive(parsed.drive);
-  std::string_view rest = std::string_view(key).substr(std::min<std::size_t>(3, key.size()));
+  std::string_view rest = key.substr(std::min<std::size_t>(3, key.size()));
   while (!rest.empty()) {
     std::size_t end = rest.find('\\');
     parsed.components.emplace_back(rest.substr(0, end));
@@ -85,7 +86,7 @@ void SimDos::AddDirectory(std::string_view path) {
 void SimDos::AddFile(std::string_view path, std::string_view bytes, bool readOnly) {
   std::string key = SetUpPath(path, 3);
   std::size_t cut = key.rfind('\\');
-  AddDirectory(std::string_view(key).substr(0, cut));
+  AddDirectoryKey(std::string_view(key).substr(0, cut));
   files[platform::UpperDosName(key)] = SimFile{std::string(bytes), readOnly};
 }
 
@@ -327,21 +328,17 @@ Status SimDos::Write(Handle handle, std::span<const std::uint8_t> bytes,
     accepted = std::min(accepted, fault->bytesTaken);
   }
   const char* data = reinterpret_cast<const char*>(bytes.data());
-  if (entry == nullptr) {
+  if (entry == nullptr || entry->device == DosDevice::kConsole) {
     standardOutput.append(data, accepted);
-  } else {
-    if (entry->device == DosDevice::kConsole) {
-      standardOutput.append(data, accepted);
-    } else if (entry->device == DosDevice::kNone) {
-      std::string& file = files[entry->key].bytes;
-      if (bytes.empty()) {
-        file.resize(entry->position);  // a write of nothing cuts the file here
-      } else {
-        if (file.size() < entry->position) file.resize(entry->position);
-        file.replace(entry->position, std::min<std::size_t>(accepted, file.size() - entry->position),
-                     data, accepted);
-        entry->position += accepted;
-      }
+  } else if (entry->device == DosDevice::kNone) {
+    std::string& file = files[entry->key].bytes;
+    if (bytes.empty()) {
+      file.resize(entry->position);  // a write of nothing cuts the file here
+    } else {
+      if (file.size() < entry->position) file.resize(entry->position);
+      file.replace(entry->position, std::min<std::size_t>(accepted, file.size() - entry->position),
+                   data, accepted);
+      entry->position += accepted;
     }
   }
   *taken = accepted;

@@ -182,6 +182,8 @@ class SimDos final : public platform::Dos, public platform::Memory {
 
   static std::string KeyOf(const platform::DosPath& path, std::size_t count);
   std::string SetUpPath(std::string_view path, std::size_t skip);
+  // A set-up path already checked and made a key of.
+  void AddDirectoryKey(std::string_view key);
   Status OpenOrCreate(Op op, std::string_view path, platform::Access access, Handle* handle);
   Status Locate(std::string_view path, std::string_view context,
                 platform::DosPath* parsed, std::string* key);
