@@ -25,7 +25,8 @@ void Program::Append(std::string& text, std::string_view bytes, std::string_view
   std::size_t size = text.size() + bytes.size();
   if (size > text.capacity()) {
     std::size_t capacity = std::max(size, 2 * text.capacity());
-    if (!machine.memory.Grants(capacity)) {
+    // The block holds the text's terminating NUL as well.
+    if (!machine.memory.Grants(capacity + 1)) {
       Fail("out of memory for " + std::string(what) + std::string(path));
     }
     text.reserve(capacity);

@@ -33,7 +33,9 @@ TEST(ProgramMemory, ATextMovesOnlyIntoBlocksThePlatformGranted) {
       ASSERT_EQ(MemoryRequests(sim), requests) << "asked without moving, append " << i;
     } else {
       ASSERT_EQ(MemoryRequests(sim), requests + 1) << "moved without asking, append " << i;
-      EXPECT_EQ(sim.machine.dos.CallsOf(Op::kMemory).back().size, text.capacity());
+      // The block asked for is the one the string takes: its capacity and
+      // the terminating NUL.
+      EXPECT_EQ(sim.machine.dos.CallsOf(Op::kMemory).back().size, text.capacity() + 1);
     }
   }
   EXPECT_EQ(text, expected);
