@@ -333,6 +333,9 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
     path = std::string(working) + "/" + path;
   }
   std::deque<std::string> pending = Normalized(path);
+  std::string normalized;  // as the walk below takes it, for the fallback at the end
+  for (const std::string& part : pending) normalized += "/" + part;
+  if (normalized.empty()) normalized = "/";
   UniqueFd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
   int links = 0;
   while (current.valid()) {
@@ -381,7 +384,7 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
   ssize_t length = readlink(self.c_str(), real, sizeof real);
   if (length > 0 && static_cast<std::size_t>(length) < sizeof real) {
     drive.realRoot.assign(real, static_cast<std::size_t>(length));
-  } else if (realpath(path.c_str(), real) != nullptr) {
+  } else if (realpath(normalized.c_str(), real) != nullptr) {
     drive.realRoot = real;
   }
   drive.root = std::move(current);

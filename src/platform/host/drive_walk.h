@@ -30,8 +30,8 @@ struct HostDrive {
 /// Opens the directory that a drive is mapped onto, `configured` (relative
 /// to the working directory unless absolute; "x/.." pairs are taken out as
 /// written). The way there is the sysop's own and is followed as the host
-/// follows it, links and all, until it enters the root of one of the drives
-/// already open, `others`: from there on it is walked as a path inside that
+/// follows it, links and all, until it enters the root of one of the other
+/// drives, `others`: from there on it is walked as a path inside that
 /// drive, so that nobody who can write inside that drive can swing this one
 /// out of it. No root handle when the directory is missing or cannot be
 /// reached so.

@@ -115,18 +115,20 @@ class HostDos final : public Dos {
  public:
   HostDos(HostSettings settings, std::function<void()> beforeExit)
       : settings(std::move(settings)), beforeExit(std::move(beforeExit)) {
-    // A drive inside another is reached through it (drive_walk.h): the
-    // drives with the shorter paths, the likely outer ones, are opened first.
-    std::vector<std::pair<char, std::string>> order(this->settings.drives.begin(),
-                                                    this->settings.drives.end());
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-      return a.second.size() < b.second.size();
-    });
-    std::vector<const HostDrive*> opened;
-    for (const auto& [letter, directory] : order) {
-      HostDrive& drive = drives[letter];
-      drive = OpenDriveRoot(directory, opened);
-      if (drive.root.valid()) opened.push_back(&drive);
+    // A drive inside another is reached through it (drive_walk.h). Which
+    // directories are drives' roots is learnt first, each opened on its own
+    // way; then each drive is opened for good with the others' roots known,
+    // whatever the order or the spelling of their paths.
+    std::map<char, HostDrive> alone;
+    for (const auto& [letter, directory] : this->settings.drives) {
+      alone[letter] = OpenDriveRoot(directory, {});
+    }
+    for (const auto& [letter, directory] : this->settings.drives) {
+      std::vector<const HostDrive*> others;
+      for (const auto& [other, drive] : alone) {
+        if (other != letter && drive.root.valid()) others.push_back(&drive);
+      }
+      drives[letter] = OpenDriveRoot(directory, others);
     }
   }
 
@@ -421,15 +423,15 @@ class HostDos final : public Dos {
   Handle nextHandle = 5;
 };
 
-// The DOS form of `working`, a real path inside the drive whose root's
-// real path is `root`; false when it cannot be given one.
-bool WorkingDirectoryOnDrive(const std::string& working, const std::string& root,
+// The DOS form of `working`, a real path inside `drive`; false when it
+// cannot be given one.
+bool WorkingDirectoryOnDrive(const std::string& working, const HostDrive& drive,
                              KeptAliases* kept, std::string* dosDirectory) {
+  const std::string& root = drive.realRoot;
   std::string below = working.size() > root.size()
                           ? working.substr(root.size() + (root == "/" ? 0 : 1))
                           : std::string();
-  HostDrive drive = OpenDriveRoot(root, {});
-  return drive.root.valid() && DosDirectoryOf(drive, below, kept, dosDirectory);
+  return DosDirectoryOf(drive, below, kept, dosDirectory);
 }
 
 }  // namespace
@@ -454,10 +456,14 @@ HostSettings HostSettingsFromEnvironment() {
   settings.currentDrive = settings.drives.begin()->first;
   std::size_t deepest = 0;
   for (const auto& [letter, directory] : settings.drives) {
-    std::string root = RealPath(directory);
-    if (root.empty() || working.empty() || !IsWithin(working, root)) continue;
+    // The root as the host's services will open it (drive_walk.h).
+    HostDrive drive = OpenDriveRoot(directory, {});
+    const std::string& root = drive.realRoot;
+    if (!drive.root.valid() || root.empty() || working.empty() || !IsWithin(working, root)) {
+      continue;
+    }
     std::string dosDirectory;
-    if (WorkingDirectoryOnDrive(working, root, &settings.keptAliases, &dosDirectory)) {
+    if (WorkingDirectoryOnDrive(working, drive, &settings.keptAliases, &dosDirectory)) {
       settings.currentDirectories[letter] = std::move(dosDirectory);
     } else {
       settings.unnamedCurrentDirectories.insert(letter);

@@ -177,6 +177,22 @@ TEST(HostDos, ADriveInsideAnotherIsReachedOnlyInsideIt) {
   Handle handle;
   EXPECT_FALSE(swung->Create("D:\\WWIV.BAT", &handle).ok());
   EXPECT_EQ(outside.ReadFile("WWIV.BAT"), "outside");
+  // However the paths are written: the inner one relative (and shorter),
+  // or the outer one the longer string.
+  std::string name = c.path().substr(c.path().rfind('/') + 1);
+  HostSettings spelled;
+  spelled.drives['C'] = c.path() + "/../" + name;
+  spelled.drives['D'] = c.At("wwivd");
+  EXPECT_EQ(read(*NewHostDos(spelled)), "drive not ready");
+  char former[4096];
+  ASSERT_NE(getcwd(former, sizeof former), nullptr);
+  ASSERT_EQ(chdir(c.path().c_str()), 0);
+  HostSettings relative;
+  relative.drives['C'] = c.path();
+  relative.drives['D'] = "wwivd";
+  auto fromHere = NewHostDos(relative);
+  ASSERT_EQ(chdir(former), 0);
+  EXPECT_EQ(read(*fromHere), "drive not ready");
   // The sysop's own link on the way to a drive outside every other is
   // followed as the host follows it.
   HostSettings linked;
@@ -290,6 +306,17 @@ TEST(HostDos, DrivesComeFromTheEnvironment) {
   ASSERT_EQ(none.drives.size(), 1u);
   EXPECT_EQ(none.currentDrive, 'C');
   EXPECT_EQ(none.currentDirectories['C'], "");
+
+  // The current directory is worked out against the root the drive is
+  // opened at: "x/.." taken out as written, not after the link in front.
+  ScratchDir base;
+  base.MakeDirectory("a");
+  base.MakeDirectory("b/c");
+  base.MakeDirectory("b/x");
+  ASSERT_EQ(symlink(base.At("b/c").c_str(), base.At("a/link").c_str()), 0);
+  HostSettings dotted = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", base.At("a/link/..")}},
+                                                base.At("b/x"));
+  EXPECT_EQ(dotted.currentDirectories.count('C'), 0u);  // b/x is not on the drive at a
 }
 
 // A working directory whose host name is no DOS name is named by its
