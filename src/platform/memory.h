@@ -10,7 +10,8 @@
 //
 // Three implementations: the Linux host asks the C++ runtime's allocator
 // (platform/host/host_memory.h), the simulated machine refuses as its faults
-// say (platform/sim/sim_dos.h), and the DOS build will answer from its heap.
+// say (platform/sim/sim_dos.h), and MS-DOS answers from the program's heap
+// (platform/msdos/msdos_memory.h).
 // The contracts below hold on each.
 #ifndef DOORHOP_PLATFORM_MEMORY_H_
 #define DOORHOP_PLATFORM_MEMORY_H_

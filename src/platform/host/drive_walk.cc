@@ -37,16 +37,16 @@ struct Entry {
   struct stat info {};
 };
 
-// The names in `directory`, "." and ".." left out; false, with errno
-// saying why, when it cannot be read.
-bool ListNames(int directory, std::vector<std::string>* names) {
+// The names in `directory`, "." and ".." left out; the host's error number
+// when it cannot be read, 0 when it could.
+int ListNames(int directory, std::vector<std::string>* names) {
   UniqueFd listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!listing.valid()) return false;
+  if (!listing.valid()) return errno;
   alignas(dirent64) char buffer[8192];
   for (;;) {
     ssize_t length = getdents64(listing.get(), buffer, sizeof buffer);
-    if (length < 0) return false;
-    if (length == 0) return true;
+    if (length < 0) return errno;
+    if (length == 0) return 0;
     for (ssize_t at = 0; at < length;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
@@ -98,16 +98,13 @@ class Walker {
       if (component.empty() || component == "." || component == "..") {
         return Refused(Refusal::kPathNotFound);
       }
-      errno = 0;
       std::string hostName;
-      Status status = FindDosName(component, &hostName);
+      int error = 0;  // why no entry was found, where the host says
+      Status status = FindDosName(component, &hostName, &error);
       if (!status.ok()) return status;
-      Entry entry = hostName.empty() ? Entry() : Look(hostName);
-      if (entry.name.empty()) {
-        if (!last) return StepFailed(errno, context);
-        return End(component, nullptr, end);
-      }
-      status = Step(entry, last, end);
+      Entry entry;
+      if (!hostName.empty()) entry = Look(hostName, &error);
+      status = Visit(component, entry, error, last, /*throughLink=*/false, end);
       if (!status.ok()) return status;
     }
     return Status::Ok();
@@ -121,12 +118,14 @@ class Walker {
   }
 
   // The host name in the current directory that `dosName` finds, "" for
-  // none. When it finds more than one, none is taken: whoever may add an
+  // none (with `*unlisted` the host's error when the directory could not be
+  // listed). When it finds more than one, none is taken: whoever may add an
   // entry beside another's could otherwise put a look-alike there that wins
   // over it.
-  Status FindDosName(const std::string& dosName, std::string* hostName) const {
+  Status FindDosName(const std::string& dosName, std::string* hostName, int* unlisted) const {
     std::vector<std::string> names;
-    if (!ListNames(Current(), &names)) return Status::Ok();  // errno tells why
+    *unlisted = ListNames(Current(), &names);
+    if (*unlisted != 0) return Status::Ok();
     std::vector<std::string> found;
     for (const std::string& name : names) {
       if (SameDosName(name, dosName)) found.push_back(name);
@@ -142,8 +141,9 @@ class Walker {
       }
       found.push_back(alias.hostName);
     }
-    if (found.empty()) {
-      for (const DosAlias& alias : AliasesOf(names, keptHere)) {
+    // Every alias holds a "~": a name without one is none.
+    if (found.empty() && dosName.find('~') != std::string::npos) {
+      for (const DosAlias& alias : AliasesOf(std::move(names), keptHere)) {
         if (SameDosName(alias.dosName, dosName)) found.push_back(alias.hostName);
       }
     }
@@ -173,12 +173,28 @@ class Walker {
     return End(".", &info, end);
   }
 
-  // The entry of the current directory that a link's target names, by its
-  // host name, or none.
-  Entry Look(const std::string& name) const {
+  // The entry of the current directory by its host name, or none, with
+  // `*error` the host's reason.
+  Entry Look(const std::string& name, int* error) const {
     Entry entry;
-    if (fstatat(Current(), name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0) entry.name = name;
+    if (fstatat(Current(), name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0) {
+      entry.name = name;
+    } else {
+      *error = errno;
+    }
     return entry;
+  }
+
+  // Goes on to `entry`, found for `name`; when it is none (the host's
+  // reason in `error`, 0 for plainly none), the walk fails on the way, and
+  // at its end finds `name` missing, or, `throughLink`, a link that leads
+  // nowhere.
+  Status Visit(const std::string& name, const Entry& entry, int error, bool last,
+               bool throughLink, WalkEnd* end) {
+    if (!entry.name.empty()) return Step(entry, last, end);
+    if (!last) return StepFailed(error, context);
+    if (throughLink) return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
+    return End(name, nullptr, end);
   }
 
   // One step to `entry` of the current directory; `last` when it ends the
@@ -229,13 +245,9 @@ class Walker {
         if (partLast) return AtCurrentDirectory(end);
         continue;
       }
-      Entry entry = Look(parts[i]);
-      if (entry.name.empty()) {
-        if (!partLast) return StepFailed(errno, context);
-        if (throughLink) return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
-        return End(parts[i], nullptr, end);
-      }
-      Status status = Step(entry, partLast, end);
+      int error = 0;
+      Entry entry = Look(parts[i], &error);
+      Status status = Visit(parts[i], entry, error, partLast, throughLink, end);
       if (!status.ok()) return status;
     }
     return Status::Ok();
@@ -249,19 +261,19 @@ class Walker {
   // (what is then walked is checked step by step all the same).
   bool InsideDrive(const std::string& target, std::vector<std::string>* parts) const {
     std::vector<std::string> rootParts = HostComponents(drive.realRoot);
-    std::vector<std::string> written = HostComponents(target);
-    if (written.size() >= rootParts.size() &&
-        std::equal(rootParts.begin(), rootParts.end(), written.begin())) {
-      parts->assign(written.begin() + static_cast<std::ptrdiff_t>(rootParts.size()), written.end());
-      return true;
-    }
+    if (PartsBelow(rootParts, target, parts)) return true;
     char resolved[PATH_MAX];
-    if (realpath(target.c_str(), resolved) == nullptr) return false;
-    std::vector<std::string> real = HostComponents(resolved);
-    if (real.size() < rootParts.size() || !std::equal(rootParts.begin(), rootParts.end(), real.begin())) {
+    return realpath(target.c_str(), resolved) != nullptr && PartsBelow(rootParts, resolved, parts);
+  }
+
+  // The components of `path` below `rootParts`, when it lies under them.
+  static bool PartsBelow(const std::vector<std::string>& rootParts, std::string_view path,
+                         std::vector<std::string>* parts) {
+    std::vector<std::string> all = HostComponents(path);
+    if (all.size() < rootParts.size() || !std::equal(rootParts.begin(), rootParts.end(), all.begin())) {
       return false;
     }
-    parts->assign(real.begin() + static_cast<std::ptrdiff_t>(rootParts.size()), real.end());
+    parts->assign(all.begin() + static_cast<std::ptrdiff_t>(rootParts.size()), all.end());
     return true;
   }
 
@@ -291,12 +303,11 @@ const HostDrive* DriveAt(int directory, const std::vector<const HostDrive*>& dri
 bool KeepAlias(int directory, const std::string& hostName, KeptAliases* kept, std::string* dosName) {
   std::vector<std::string> names;
   HostDirectoryId id;
-  std::vector<DosAlias> keptHere;
-  if (!ListNames(directory, &names) || !DirectoryIdOf(directory, &id) ||
-      !KeptIn(directory, *kept, &keptHere)) {
-    return false;
-  }
-  for (const DosAlias& alias : AliasesOf(names, keptHere)) {
+  if (ListNames(directory, &names) != 0 || !DirectoryIdOf(directory, &id)) return false;
+  auto keptThere = kept->find(id);
+  std::vector<DosAlias> keptHere =
+      keptThere == kept->end() ? std::vector<DosAlias>() : keptThere->second;
+  for (const DosAlias& alias : AliasesOf(std::move(names), keptHere)) {
     if (alias.hostName != hostName) continue;
     if (std::find(keptHere.begin(), keptHere.end(), alias) == keptHere.end()) {
       (*kept)[id].push_back(alias);

@@ -10,13 +10,13 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "platform/dos_path.h"
 #include "platform/host/drive_walk.h"
 #include "platform/host/ending_signals.h"
 #include "platform/host/host_error.h"
+#include "platform/host/job_control.h"
 
 extern char** environ;
 
@@ -306,10 +306,7 @@ class HostDos final : public Dos {
     // A terminal the program is in the background of is none (platform/
     // host/host_terminal.h): writing to it could stop the program.
     int fd = settings.standardOutputFd;
-    if (isatty(fd)) {
-      pid_t group = tcgetpgrp(fd);
-      if (group != -1 && group != getpgrp()) return;
-    }
+    if (!InForeground(fd)) return;
     while (::write(fd, &byte, 1) < 0 && errno == EINTR) {
     }
   }
@@ -351,6 +348,7 @@ class HostDos final : public Dos {
 
   // Whether a handle was opened for `access`; the standard handles are.
   bool Allows(Handle handle, Access access) const {
+    if (handle == kStandardInput || handle == kStandardOutput) return true;
     auto it = handles.find(handle);
     if (it == handles.end()) return true;
     return access == Access::kRead ? it->second.readable : it->second.writable;

@@ -133,14 +133,9 @@ TEST(HostDos, NothingOutsideTheDriveCanBeReachedWhileDirectoriesAreSwapped) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   for (int round = 0; round < 4000 && std::chrono::steady_clock::now() < deadline; ++round) {
     Handle handle;
-    if (dos->Open("C:\\WWIV\\SECRET.TXT", Access::kRead, &handle).ok()) {
-      std::uint8_t bytes[16];
-      std::size_t got = 0;
-      dos->Read(handle, bytes, &got);
-      readsOutside += std::string_view(reinterpret_cast<char*>(bytes), got) == "outside";
-      readsInside += std::string_view(reinterpret_cast<char*>(bytes), got) == "inside";
-      dos->Close(handle);
-    }
+    std::string got = ReadStart(*dos, "C:\\WWIV\\SECRET.TXT");
+    readsOutside += got == "outside";
+    readsInside += got == "inside";
     if (dos->Open("C:\\WWIV\\WWIV.BAT", Access::kWrite, &handle).ok()) {
       std::size_t taken = 0;
       dos->Write(handle, std::span<const std::uint8_t>(), &taken);  // cuts the file

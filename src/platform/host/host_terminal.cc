@@ -80,14 +80,6 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// Whether the program may use the terminal: not when it runs in the
-// background of a shell with job control, where it would be stopped.
-// Async-signal-safe.
-bool InForeground(int fd) {
-  pid_t group = tcgetpgrp(fd);
-  return group == -1 || group == getpgrp();
-}
-
 // Async-signal-safe.
 void Apply(int mode) {
   if (mode != kAsFound) saved.changed = 1;

@@ -1,6 +1,7 @@
 #include "platform/host/job_control.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -44,6 +45,11 @@ void OnContinue(int) {
 }
 
 }  // namespace
+
+bool InForeground(int fd) {
+  pid_t group = tcgetpgrp(fd);
+  return group == -1 || group == getpgrp();
+}
 
 void AddTerminalStops(sigset_t* set) {
   sigaddset(set, SIGTTOU);

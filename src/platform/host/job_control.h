@@ -17,6 +17,11 @@ namespace doorhop::platform::host {
 /// let a write or a change of mode simply happen. Async-signal-safe.
 void AddTerminalStops(sigset_t* set);
 
+/// Whether the program may use the terminal `fd` (or whatever `fd` is):
+/// not when it runs in the background of a shell with job control, where
+/// it would be stopped. Async-signal-safe.
+bool InForeground(int fd);
+
 /// Sets the handlers up, once, at start. `beforeStop` runs before the
 /// program stops, `afterContinue` when it goes on (also when a stop was
 /// discarded, as it is in a process group that no shell controls). Both
