@@ -37,9 +37,14 @@ ChildEnding RunInChild(const std::function<void()>& body, const char* afterBody)
   close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFEXITED(status)) ending.end = "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) ending.end = "killed by signal " + std::to_string(WTERMSIG(status));
+  ending.end = EndOf(status);
   return ending;
+}
+
+std::string EndOf(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return "wait status " + std::to_string(status);
 }
 
 }  // namespace doorhop::test

@@ -21,6 +21,10 @@ ChildEnding RunInChild(const std::function<void()>& body, const char* afterBody)
 /// Writes to the log of the child process this runs in; async-signal-safe.
 void ChildLog(const char* text);
 
+/// How a process ended, from its wait status: "exit status N" or "killed
+/// by signal N".
+std::string EndOf(int status);
+
 }  // namespace doorhop::test
 
 #endif  // DOORHOP_TESTS_CHILD_PROCESS_H_

@@ -124,12 +124,6 @@ bool PtyProgram::WaitForInputRead(int timeoutMs) {
   }
 }
 
-std::string EndOf(int status) {
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-  return "wait status " + std::to_string(status);
-}
-
 bool SameInputModes(const struct termios& modes, const struct termios& expected) {
   return modes.c_lflag == expected.c_lflag && modes.c_iflag == expected.c_iflag &&
          modes.c_cc[VMIN] == expected.c_cc[VMIN] && modes.c_cc[VTIME] == expected.c_cc[VTIME];

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "child_process.h"  // EndOf
+
 namespace doorhop::test {
 
 struct PtyOptions {
@@ -72,9 +74,6 @@ class PtyProgram {
 /// The ESC [ 6 n of the program's cursor query: what the terminal answers.
 inline constexpr std::string_view kCursorQuery = "\x1b[6n";
 
-/// How a program ended, from its wait status: "exit status N" or "killed
-/// by signal N".
-std::string EndOf(int status);
 
 /// True when `modes` are `expected` in everything a program sets for raw
 /// input: echo, line editing, signal keys, input translation, VMIN, VTIME.

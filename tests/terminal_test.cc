@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -71,25 +72,36 @@ class Terminal {
     for (const std::string& row : Rows()) screen += row + "\n";
     return screen;
   }
-  // Waits up to `timeoutMs` for `text` to show; true when it did.
-  bool WaitFor(const std::string& text, int timeoutMs = 5000) {
+  // Looks at the screen every 50 ms for up to `timeoutMs`, until `found`
+  // says it shows what is waited for; true when it did.
+  bool Poll(const std::function<bool()>& found, int timeoutMs) {
     for (int waited = 0;; waited += 50) {
-      if (Screen().find(text) != std::string::npos) return true;
+      if (found()) return true;
       if (waited >= timeoutMs) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+  }
+  // Waits up to `timeoutMs` for `text` to show; true when it did.
+  bool WaitFor(const std::string& text, int timeoutMs = 5000) {
+    return Poll([&] { return Screen().find(text) != std::string::npos; }, timeoutMs);
   }
   // Waits up to five seconds for a row that begins with `prefix` (what a
   // command prints, not the command line, which begins with the prompt);
   // that row, or "" when none came.
   std::string WaitForRow(const std::string& prefix, int timeoutMs = 5000) {
-    for (int waited = 0;; waited += 50) {
-      for (const std::string& row : Rows()) {
-        if (row.rfind(prefix, 0) == 0) return row;
-      }
-      if (waited >= timeoutMs) return "";
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    std::string found;
+    Poll(
+        [&] {
+          for (const std::string& row : Rows()) {
+            if (row.rfind(prefix, 0) == 0) {
+              found = row;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeoutMs);
+    return found;
   }
   int RowOf(const std::string& text) {
     std::vector<std::string> rows = Rows();

@@ -18,13 +18,11 @@ namespace {
 
 using test::ChildLog;
 
-void Log(const char* text) { ChildLog(text); }
-
 void LogRestore() {
   sigset_t blocked;
   sigprocmask(SIG_BLOCK, nullptr, &blocked);
   bool stopsHeld = sigismember(&blocked, SIGTTOU) && sigismember(&blocked, SIGTTIN);
-  Log(stopsHeld ? "restored, stops held\n" : "restored\n");
+  ChildLog(stopsHeld ? "restored, stops held\n" : "restored\n");
 }
 
 using Ending = test::ChildEnding;
@@ -59,7 +57,7 @@ TEST(EndingSignals, SetTheTerminalBackThenEndTheProgram) {
        [] {
          HoldOutsideEnds();
          raise(SIGTERM);
-         Log("went on\n");
+         ChildLog("went on\n");
          ReleaseOutsideEnds();
        },
        {"went on\nrestored, stops held\n", "exit status 1"}},

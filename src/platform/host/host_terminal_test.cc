@@ -75,6 +75,15 @@ struct Pty {
   int slave = -1;
 };
 
+// Polls the keyboard, each poll waiting a moment, until a key is there or
+// its input has ended; true when a key is.
+bool WaitForKey(HostKeyboard& keyboard) {
+  for (int i = 0; i < 20 && !keyboard.InputEnded(); ++i) {
+    if (keyboard.KeyWaiting()) return true;
+  }
+  return false;
+}
+
 TEST(HostTerminal, TakesItsSizeFromTheTerminal) {
   Pty pty;
   HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kUtf8);
@@ -276,15 +285,11 @@ TEST(HostKeyboard, RawOnlyWhileWaitingAndDecodesWhatComes) {
   EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_EQ(pty.Modes().c_lflag & ISIG, 0u);  // raw while the wait goes on
   pty.Type("\x1bOP");
-  bool waiting = false;
-  for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
-  ASSERT_TRUE(waiting);
+  ASSERT_TRUE(WaitForKey(keyboard));
   EXPECT_EQ(keyboard.ReadKey(), 0x3B00);  // F1
   EXPECT_NE(pty.Modes().c_lflag & ISIG, 0u);
   pty.Type("\x1b");  // Esc alone, once no more bytes follow
-  waiting = false;
-  for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
-  ASSERT_TRUE(waiting);
+  ASSERT_TRUE(WaitForKey(keyboard));
   EXPECT_EQ(keyboard.ReadKey() & 0xFF, 0x1B);
   EXPECT_FALSE(keyboard.InputEnded());
 }
@@ -311,9 +316,7 @@ TEST(HostKeyboard, TakesOneKeyAndLeavesTheRestInTheTerminal) {
     ASSERT_TRUE(terminal.Available());  // quiet before the keys come: no echo
     pty.Type(c.typed);
     ASSERT_TRUE(pty.WaitForUnread(static_cast<int>(c.typed.size())));
-    bool waiting = false;
-    for (int i = 0; i < 20 && !waiting; ++i) waiting = keyboard.KeyWaiting();
-    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(WaitForKey(keyboard));
     EXPECT_EQ(keyboard.ReadKey(), c.key);
     EXPECT_EQ(pty.Unread(), c.left);
   }
@@ -349,8 +352,7 @@ TEST(HostKeyboard, AKeyTypedBeforeAHangUpIsTakenFirst) {
     }
     pty.HangUp();  // once the keyboard has read the ESC
   });
-  bool waiting = false;
-  for (int i = 0; i < 20 && !waiting && !keyboard.InputEnded(); ++i) waiting = keyboard.KeyWaiting();
+  bool waiting = WaitForKey(keyboard);
   hangUp.join();
   ASSERT_TRUE(waiting);
   EXPECT_EQ(keyboard.ReadKey(), 0x011B);
