@@ -117,26 +117,28 @@ Status MsDos::Add(std::uint16_t dosHandle, std::string_view name, std::string_vi
   return Status::Refused(Refusal::kTooManyOpenFiles, context);
 }
 
-bool MsDos::DosHandleOf(Handle handle, std::uint16_t* dosHandle) const {
+MsDos::Entry* MsDos::Find(Handle handle) {
+  for (Entry& entry : entries) {
+    if (entry.handle >= 0 && entry.handle == handle) return &entry;
+  }
+  return nullptr;
+}
+
+bool MsDos::DosHandleOf(Handle handle, std::uint16_t* dosHandle) {
   if (handle == kStandardInput || handle == kStandardOutput) {
     *dosHandle = static_cast<std::uint16_t>(handle);
     return true;
   }
-  for (const Entry& entry : entries) {
-    if (entry.handle >= 0 && entry.handle == handle) {
-      *dosHandle = entry.dosHandle;
-      return true;
-    }
-  }
-  return false;
+  const Entry* entry = Find(handle);
+  if (entry == nullptr) return false;
+  *dosHandle = entry->dosHandle;
+  return true;
 }
 
-std::string MsDos::NameOf(Handle handle) const {
+std::string MsDos::NameOf(Handle handle) {
   if (handle == kStandardInput) return "standard input";
   if (handle == kStandardOutput) return "standard output";
-  for (const Entry& entry : entries) {
-    if (entry.handle >= 0 && entry.handle == handle) return entry.name;
-  }
+  if (const Entry* entry = Find(handle)) return entry->name;
   return "handle " + std::to_string(handle);
 }
 
@@ -149,17 +151,15 @@ Status MsDos::Close(Handle handle) {
   if (handle == kStandardInput || handle == kStandardOutput) {
     return Status::Refused(Refusal::kInvalidHandle, context);  // never closed
   }
-  for (Entry& entry : entries) {
-    if (entry.handle < 0 || entry.handle != handle) continue;
-    entry.handle = -1;
-    entry.name.clear();
-    Registers r;
-    r.ax = 0x3E00;
-    r.bx = entry.dosHandle;
-    Interrupt<0x21>(r);
-    return r.carry ? Refused(context) : Status::Ok();
-  }
-  return Status::Refused(Refusal::kInvalidHandle, context);
+  Entry* entry = Find(handle);
+  if (entry == nullptr) return Status::Refused(Refusal::kInvalidHandle, context);
+  entry->handle = -1;
+  entry->name.clear();
+  Registers r;
+  r.ax = 0x3E00;
+  r.bx = entry->dosHandle;
+  Interrupt<0x21>(r);
+  return r.carry ? Refused(context) : Status::Ok();
 }
 
 Status MsDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) {
