@@ -1,5 +1,6 @@
 // Calls of the DOS and BIOS services of real mode, for the DOS build: the
-// registers a service takes and gives, and the interrupt that calls it.
+// registers a service takes and gives, the interrupt that calls it, and
+// the services called from more than one place.
 #ifndef DOORHOP_RUNTIME_REAL_MODE_H_
 #define DOORHOP_RUNTIME_REAL_MODE_H_
 
@@ -55,6 +56,15 @@ inline void Interrupt(Registers& r) {
   r.ax = ax & 0xFFFF;
   r.carry = (flags & 0x0001) != 0;
   r.zero = (flags & 0x0040) != 0;
+}
+
+/// Closes DOS's file handle `handle` (INT 21h 3Eh); false when DOS refuses.
+inline bool CloseHandle(std::uint16_t handle) {
+  Registers r;
+  r.ax = 0x3E00;
+  r.bx = handle;
+  Interrupt<0x21>(r);
+  return !r.carry;
 }
 
 /// The offset of a byte of the program's segment, as a service takes it in

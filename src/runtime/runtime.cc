@@ -120,10 +120,7 @@ void WriteMemoryReport() {
   r.cx = static_cast<std::uint16_t>(out - text);
   r.dx = OffsetOf(text);
   Interrupt<0x21>(r);
-  r = {};
-  r.ax = 0x3E00;
-  r.bx = handle;
-  Interrupt<0x21>(r);
+  CloseHandle(handle);
 }
 #endif
 

@@ -67,10 +67,7 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
         Interrupt<0x21>(cut);
         if (cut.carry) {
           Status status = Refused(context);
-          Registers close;
-          close.ax = 0x3E00;
-          close.bx = dosHandle;
-          Interrupt<0x21>(close);
+          runtime::CloseHandle(dosHandle);
           return status;
         }
       }
@@ -110,10 +107,7 @@ Status MsDos::Add(std::uint16_t dosHandle, std::string_view name, std::string_vi
     *handle = entry.handle;
     return Status::Ok();
   }
-  Registers r;
-  r.ax = 0x3E00;
-  r.bx = dosHandle;
-  Interrupt<0x21>(r);
+  runtime::CloseHandle(dosHandle);
   return Status::Refused(Refusal::kTooManyOpenFiles, context);
 }
 
@@ -155,11 +149,7 @@ Status MsDos::Close(Handle handle) {
   if (entry == nullptr) return Status::Refused(Refusal::kInvalidHandle, context);
   entry->handle = -1;
   entry->name.clear();
-  Registers r;
-  r.ax = 0x3E00;
-  r.bx = entry->dosHandle;
-  Interrupt<0x21>(r);
-  return r.carry ? Refused(context) : Status::Ok();
+  return runtime::CloseHandle(entry->dosHandle) ? Status::Ok() : Refused(context);
 }
 
 Status MsDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) {
