@@ -67,6 +67,21 @@ inline bool CloseHandle(std::uint16_t handle) {
   return !r.carry;
 }
 
+/// DOS's Ctrl-Break checking (INT 21h 33h): whether DOS also looks for
+/// Ctrl-C and Ctrl-Break at calls other than console input and output.
+inline bool BreakChecking() {
+  Registers r;
+  r.ax = 0x3300;
+  Interrupt<0x21>(r);
+  return r.DL() != 0;
+}
+inline void SetBreakChecking(bool on) {
+  Registers r;
+  r.ax = 0x3301;
+  r.dx = on ? 1 : 0;
+  Interrupt<0x21>(r);
+}
+
 /// The offset of a byte of the program's segment, as a service takes it in
 /// DX, SI or DI. Everything the program addresses lies below 64 KiB.
 inline std::uint16_t OffsetOf(const void* p) {

@@ -133,10 +133,7 @@ void EndProgram(int status) {
   if (start.handlersInstalled) {
     SetVector(0x23, start.ctrlC);
     SetVector(0x24, start.criticalError);
-    Registers r;
-    r.ax = 0x3301;
-    r.dx = start.breakChecking ? 1 : 0;
-    Interrupt<0x21>(r);
+    SetBreakChecking(start.breakChecking);
   }
   Registers r;
   r.ax = 0x4C00u | static_cast<std::uint8_t>(status);
@@ -178,10 +175,7 @@ MemoryUse MeasureMemoryUse() {
 [[noreturn]] void StartProgram(std::uint32_t dataEnd, std::uint32_t blockEnd) {
   // Ctrl-C and Ctrl-Break go on as if they had not been pressed, and a
   // critical error fails the call that met it, from here to the end.
-  Registers r;
-  r.ax = 0x3300;
-  Interrupt<0x21>(r);
-  start.breakChecking = r.DL() != 0;
+  start.breakChecking = BreakChecking();
   start.ctrlC = GetVector(0x23);
   start.criticalError = GetVector(0x24);
   std::uint16_t own = OwnSegment();

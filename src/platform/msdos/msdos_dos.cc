@@ -294,19 +294,9 @@ void MsDos::DirectConsoleOutput(std::uint8_t byte) {
   Interrupt<0x21>(r);
 }
 
-bool MsDos::BreakChecking() {
-  Registers r;
-  r.ax = 0x3300;
-  Interrupt<0x21>(r);
-  return r.DL() != 0;
-}
+bool MsDos::BreakChecking() { return runtime::BreakChecking(); }
 
-void MsDos::SetBreakChecking(bool on) {
-  Registers r;
-  r.ax = 0x3301;
-  r.dx = on ? 1 : 0;
-  Interrupt<0x21>(r);
-}
+void MsDos::SetBreakChecking(bool on) { runtime::SetBreakChecking(on); }
 
 void MsDos::Exit(int status) { runtime::EndProgram(status); }
 
