@@ -82,6 +82,14 @@ inline void SetBreakChecking(bool on) {
   Interrupt<0x21>(r);
 }
 
+/// Gives the rest of the time slice to the other programs where a
+/// multitasker runs (INT 2Fh 1680h); elsewhere nothing happens.
+inline void GiveUpTimeSlice() {
+  Registers r;
+  r.ax = 0x1680;
+  Interrupt<0x2F>(r);
+}
+
 /// The offset of a byte of the program's segment, as a service takes it in
 /// DX, SI or DI. Everything the program addresses lies below 64 KiB.
 inline std::uint16_t OffsetOf(const void* p) {

@@ -89,11 +89,7 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
     }
     // A tick at a time, handing the time to others where a multitasker runs.
     std::uint16_t tick = Ticks();
-    while (Ticks() == tick) {
-      Registers idle;
-      idle.ax = 0x1680;
-      Interrupt<0x2F>(idle);
-    }
+    while (Ticks() == tick) runtime::GiveUpTimeSlice();
   }
 }
 
