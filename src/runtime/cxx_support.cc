@@ -13,11 +13,11 @@ namespace {
   // An allocation too large for any heap: one that cannot fit fails as
   // operator new fails.
   (void)::operator new(~std::size_t{0});
-  doorhop::runtime::EndWithReport("doorhop: out of memory\r\n");
+  doorhop::runtime::EndOutOfMemory();
 }
 
 // A broken precondition of the standard library: a fault of the program.
-[[noreturn]] void BrokenContract() { doorhop::runtime::EndWithReport("doorhop: internal error\r\n"); }
+[[noreturn]] void BrokenContract() { doorhop::runtime::EndInternalError(); }
 
 }  // namespace
 

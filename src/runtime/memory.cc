@@ -25,10 +25,10 @@ std::new_handler newHandler = nullptr;
 void* Allocate(std::size_t size) {
   for (;;) {
     if (void* block = heap.Allocate(size == 0 ? 1 : size)) return block;
-    if (reserve == nullptr) EndWithReport("doorhop: out of memory\r\n");
+    if (reserve == nullptr) EndOutOfMemory();
     heap.Free(reserve);
     reserve = nullptr;
-    if (newHandler == nullptr) EndWithReport("doorhop: out of memory\r\n");
+    if (newHandler == nullptr) EndOutOfMemory();
     newHandler();
   }
 }

@@ -142,8 +142,13 @@ void EndProgram(int status) {
   }
 }
 
-void EndWithReport(const char* text) {
-  WriteToStandardOutput(text);
+void EndOutOfMemory() {
+  WriteToStandardOutput("doorhop: out of memory\r\n");
+  EndProgram(1);
+}
+
+void EndInternalError() {
+  WriteToStandardOutput("doorhop: internal error\r\n");
   EndProgram(1);
 }
 

@@ -22,11 +22,14 @@ namespace doorhop::runtime {
 /// the start, then returns to DOS. Every end of the program comes here.
 [[noreturn]] void EndProgram(int status);
 
-/// Writes `text` to standard output and ends the program with status 1:
-/// for the few ends that come from below the program (the heap used up
-/// while no one can take the failure, a broken contract of the standard
-/// library), which cannot go through its failure paths.
-[[noreturn]] void EndWithReport(const char* text);
+/// The few ends that come from below the program, which cannot go through
+/// its failure paths: each writes its line to standard output and ends the
+/// program with status 1.
+/// "doorhop: out of memory": the heap used up while no one can take the
+/// failure.
+[[noreturn]] void EndOutOfMemory();
+/// "doorhop: internal error": a broken contract of the standard library.
+[[noreturn]] void EndInternalError();
 
 /// The critical error that DOS met since the last call, as its critical-
 /// error handler is told it (0 write-protected, 2 drive not ready, ... 0Ch
