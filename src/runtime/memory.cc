@@ -25,15 +25,19 @@ std::new_handler newHandler = nullptr;
 void* Allocate(std::size_t size) {
   for (;;) {
     if (void* block = heap.Allocate(size == 0 ? 1 : size)) return block;
-    if (reserve == nullptr) EndOutOfMemory();
-    heap.Free(reserve);
-    reserve = nullptr;
-    if (newHandler == nullptr) EndOutOfMemory();
-    newHandler();
+    HeapUsedUp();
   }
 }
 
 }  // namespace
+
+void HeapUsedUp() {
+  if (reserve == nullptr) EndOutOfMemory();
+  heap.Free(reserve);
+  reserve = nullptr;
+  if (newHandler == nullptr) EndOutOfMemory();
+  newHandler();
+}
 
 void StartProgramHeap(void* begin, std::size_t size) {
   heap.Init(begin, size);
