@@ -68,12 +68,10 @@ std::uint16_t OwnSegment() {
 }
 
 void WriteToStandardOutput(const char* text) {
-  std::uint16_t length = 0;
-  while (text[length] != 0) ++length;
   Registers r;
   r.ax = 0x4000;
   r.bx = 1;
-  r.cx = length;
+  r.cx = __builtin_strlen(text);
   r.dx = OffsetOf(text);
   Interrupt<0x21>(r);
 }
