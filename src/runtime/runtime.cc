@@ -37,7 +37,6 @@ struct Start {
   Vector criticalError;
   std::uint32_t stackBottom = 0;
   std::uint32_t blockEnd = 0;
-  bool handlersInstalled = false;
 };
 Start start;
 
@@ -128,11 +127,12 @@ void EndProgram(int status) {
 #ifdef DOORHOP_MEASURE_MEMORY
   WriteMemoryReport();
 #endif
-  if (start.handlersInstalled) {
-    SetVector(0x23, start.ctrlC);
-    SetVector(0x24, start.criticalError);
-    SetBreakChecking(start.breakChecking);
-  }
+  // The handlers are always in place by now: nothing before them in
+  // StartProgram can end the program, and start.S's end for too little
+  // memory goes to DOS itself.
+  SetVector(0x23, start.ctrlC);
+  SetVector(0x24, start.criticalError);
+  SetBreakChecking(start.breakChecking);
   Registers r;
   r.ax = 0x4C00u | static_cast<std::uint8_t>(status);
   Interrupt<0x21>(r);
@@ -185,7 +185,6 @@ MemoryUse MeasureMemoryUse() {
   SetVector(0x23, {own, OffsetOf(reinterpret_cast<const void*>(&doorhop_ctrl_c_handler))});
   SetVector(0x24,
             {own, OffsetOf(reinterpret_cast<const void*>(&doorhop_critical_error_handler))});
-  start.handlersInstalled = true;
 
   auto stackSize = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(__stack_size));
   start.blockEnd = blockEnd;
