@@ -19,12 +19,15 @@ extern volatile std::uint16_t doorhop_critical_error;
                                                         std::uint32_t blockEnd);
 }
 
+#ifdef DOORHOP_MEASURE_MEMORY
+// What the start-up fills the free memory with in the build that measures
+// it (start.S reads it from here): the bytes still holding it at the end
+// were never used.
+extern "C" const std::uint8_t doorhop_unused_fill = 0xA5;
+#endif
+
 namespace doorhop::runtime {
 namespace {
-
-// What the start-up fills the free memory with in a build that measures
-// it: the bytes still holding it were never used.
-constexpr std::uint8_t kUnused = 0xA5;
 
 struct Vector {
   std::uint16_t segment = 0;
@@ -35,8 +38,6 @@ struct Start {
   bool breakChecking = false;
   Vector ctrlC;
   Vector criticalError;
-  std::uint32_t stackBottom = 0;
-  std::uint32_t blockEnd = 0;
 };
 Start start;
 
@@ -76,6 +77,34 @@ void WriteToStandardOutput(const char* text) {
 }
 
 #ifdef DOORHOP_MEASURE_MEMORY
+// The stack, as the start-up laid it out: from its bottom to the end of the
+// block.
+struct Stack {
+  std::uint32_t bottom = 0;
+  std::uint32_t end = 0;
+};
+Stack stack;
+
+// How much of the heap and the stack a run used at most, in bytes.
+struct MemoryUse {
+  std::uint32_t heapPeak = 0;
+  std::uint32_t heapSize = 0;
+  std::uint32_t stackPeak = 0;
+  std::uint32_t stackSize = 0;
+};
+
+MemoryUse MeasureMemoryUse() {
+  MemoryUse use;
+  use.heapPeak = ProgramHeap().peak();
+  use.heapSize = ProgramHeap().size();
+  use.stackSize = stack.end - stack.bottom;
+  const auto* bottom = reinterpret_cast<const std::uint8_t*>(stack.bottom);
+  std::uint32_t untouched = 0;
+  while (untouched < use.stackSize && bottom[untouched] == doorhop_unused_fill) ++untouched;
+  use.stackPeak = use.stackSize - untouched;
+  return use;
+}
+
 // Writes the memory the run used to MEMORY.TXT in the current directory:
 // "heap <peak> of <size>", "stack <peak> of <size>", one a line.
 void AppendNumber(char*& out, std::uint32_t value) {
@@ -156,22 +185,6 @@ int TakeCriticalError() {
   return code == 0xFFFF ? -1 : (code & 0xFF);
 }
 
-MemoryUse MeasureMemoryUse() {
-  MemoryUse use;
-  use.heapPeak = ProgramHeap().peak();
-  use.heapSize = ProgramHeap().size();
-  use.stackSize = start.blockEnd - start.stackBottom;
-#ifdef DOORHOP_MEASURE_MEMORY
-  const auto* bottom = reinterpret_cast<const std::uint8_t*>(start.stackBottom);
-  std::uint32_t untouched = 0;
-  while (untouched < use.stackSize && bottom[untouched] == kUnused) ++untouched;
-  use.stackPeak = use.stackSize - untouched;
-#else
-  (void)kUnused;
-#endif
-  return use;
-}
-
 // Called by the start-up with the stack at the top of the block: `dataEnd`
 // is the first byte past the program's data, `blockEnd` the end of the
 // memory the program may use (64 KiB, or less when DOS had no more).
@@ -187,9 +200,11 @@ MemoryUse MeasureMemoryUse() {
             {own, OffsetOf(reinterpret_cast<const void*>(&doorhop_critical_error_handler))});
 
   auto stackSize = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(__stack_size));
-  start.blockEnd = blockEnd;
-  start.stackBottom = blockEnd - stackSize;
-  StartProgramHeap(reinterpret_cast<void*>(dataEnd), start.stackBottom - dataEnd);
+  std::uint32_t stackBottom = blockEnd - stackSize;
+#ifdef DOORHOP_MEASURE_MEMORY
+  stack = {stackBottom, blockEnd};
+#endif
+  StartProgramHeap(reinterpret_cast<void*>(dataEnd), stackBottom - dataEnd);
 
   for (void (**constructor)() = __init_array_start; constructor != __init_array_end; ++constructor) {
     (*constructor)();

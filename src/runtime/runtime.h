@@ -10,8 +10,6 @@
 #ifndef DOORHOP_RUNTIME_RUNTIME_H_
 #define DOORHOP_RUNTIME_RUNTIME_H_
 
-#include <cstdint>
-
 /// The program, as the DOS build's start-up calls it. Never returns.
 extern "C" [[noreturn]] void DosMain();
 
@@ -37,15 +35,6 @@ namespace doorhop::runtime {
 /// every critical error with "fail", so that DOS refuses the call that met
 /// it (error 53h) instead of asking the user Abort, Retry, Ignore.
 int TakeCriticalError();
-
-/// How much of the heap and the stack a run used at most, in bytes.
-struct MemoryUse {
-  std::uint32_t heapPeak = 0;
-  std::uint32_t heapSize = 0;
-  std::uint32_t stackPeak = 0;  // 0 unless the build fills the stack (DOORHOP_MEASURE_MEMORY)
-  std::uint32_t stackSize = 0;
-};
-MemoryUse MeasureMemoryUse();
 
 }  // namespace doorhop::runtime
 
