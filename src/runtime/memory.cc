@@ -24,7 +24,7 @@ std::new_handler newHandler = nullptr;
 
 void* Allocate(std::size_t size) {
   for (;;) {
-    if (void* block = heap.Allocate(size == 0 ? 1 : size)) return block;
+    if (void* block = heap.Allocate(size)) return block;
     HeapUsedUp();
   }
 }
@@ -47,7 +47,7 @@ void StartProgramHeap(void* begin, std::size_t size) {
 const Heap& ProgramHeap() { return heap; }
 
 bool HeapHasRoomFor(std::size_t size) {
-  void* block = heap.Allocate(size == 0 ? 1 : size);
+  void* block = heap.Allocate(size);
   if (block == nullptr) return false;
   heap.Free(block);
   return true;
