@@ -1,7 +1,5 @@
 #include "end_to_end_cases.h"
 
-#include <filesystem>
-
 #include "texts.h"
 
 namespace doorhop::test {

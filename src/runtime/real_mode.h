@@ -23,8 +23,6 @@ struct Registers {
 
   std::uint16_t AX() const { return static_cast<std::uint16_t>(ax); }
   std::uint8_t AL() const { return static_cast<std::uint8_t>(ax); }
-  std::uint16_t BX() const { return static_cast<std::uint16_t>(bx); }
-  std::uint16_t CX() const { return static_cast<std::uint16_t>(cx); }
   std::uint16_t DX() const { return static_cast<std::uint16_t>(dx); }
   std::uint8_t DL() const { return static_cast<std::uint8_t>(dx); }
   std::uint8_t DH() const { return static_cast<std::uint8_t>(dx >> 8); }
