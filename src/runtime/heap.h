@@ -1,6 +1,6 @@
 // The heap of the DOS build: one range of memory inside the program's
 // segment, handed out first fit. The runtime's operator new and delete sit
-// on it (runtime/runtime.cc); it is plain C++, so that the tests run it on
+// on it (runtime/memory.cc); it is plain C++, so that the tests run it on
 // the Linux host too.
 #ifndef DOORHOP_RUNTIME_HEAP_H_
 #define DOORHOP_RUNTIME_HEAP_H_
