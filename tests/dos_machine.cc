@@ -46,6 +46,16 @@ bool Assemble(std::string_view source, const std::string& target) {
                 " " DOORHOP_SOURCE_DIR "/tests/dos/" + std::string(source)) == 0;
 }
 
+std::vector<std::string> RunAndKeepStatus(const std::string& program) {
+  return {program, "IF ERRORLEVEL 1 GOTO FAILED", "ECHO 0>T:\\STATUS.TXT", "GOTO DONE",
+          ":FAILED", "ECHO 1>T:\\STATUS.TXT", ":DONE"};
+}
+
+int StatusKept(const ScratchDir& tools) {
+  std::string status = tools.ReadFile("STATUS.TXT");
+  return status.empty() || status == "<none>" ? -1 : status[0] - '0';
+}
+
 std::string ReadmeDoorScript() {
   std::ifstream in(DOORHOP_SOURCE_DIR "/README.md");
   std::stringstream text;

@@ -144,15 +144,13 @@ class DosScreenTest : public ::testing::Test {
     commands.insert(commands.end(), {"T:\\SCREEN F", std::string("T:\\SCREEN C ") + at});
     if (!keys.empty()) commands.push_back("T:\\KEYS " + keys);
     if (breakOn) commands.push_back("T:\\SCREEN B");
-    commands.insert(commands.end(), {"T:\\DOORHOP.EXE", "IF ERRORLEVEL 1 GOTO FAILED",
-                                     "ECHO 0>T:\\STATUS.TXT", "GOTO DONE", ":FAILED",
-                                     "ECHO 1>T:\\STATUS.TXT", ":DONE", "T:", "T:\\SCREEN D"});
+    for (const std::string& line : RunAndKeepStatus("T:\\DOORHOP.EXE")) commands.push_back(line);
+    commands.insert(commands.end(), {"T:", "T:\\SCREEN D"});
     std::string log;
     EXPECT_TRUE(dos.Run(commands, &log)) << log;
     Screen screen;
     EXPECT_TRUE(ParseScreen(tools.ReadFile("SCREEN.DMP"), &screen)) << log;
-    std::string kept = tools.ReadFile("STATUS.TXT");
-    status = kept.empty() || kept == "<none>" ? -1 : kept[0] - '0';
+    status = StatusKept(tools);
     return screen;
   }
 

@@ -20,18 +20,6 @@
 namespace doorhop::test {
 namespace {
 
-// The commands that run the program as a door script does and keep its
-// exit status, read with IF ERRORLEVEL, in T:\STATUS.TXT.
-std::vector<std::string> RunAndKeepStatus(std::string program) {
-  return {program, "IF ERRORLEVEL 1 GOTO FAILED", "ECHO 0>T:\\STATUS.TXT", "GOTO DONE",
-          ":FAILED", "ECHO 1>T:\\STATUS.TXT", ":DONE"};
-}
-
-int StatusKept(const ScratchDir& tools) {
-  std::string status = tools.ReadFile("STATUS.TXT");
-  return status.empty() || status == "<none>" ? -1 : status[0] - '0';
-}
-
 class EndToEndOnDos : public ::testing::TestWithParam<EndToEndCase> {
  protected:
   void SetUp() override {
