@@ -121,9 +121,9 @@ class DosScreenTest : public ::testing::Test {
   // A local caller's run: it prints the banner, and the table when `pairs`
   // are given with the list flag on, and writes WWIV.BAT.
   void LocalCaller(std::initializer_list<std::string_view> pairs = {}) {
-    std::string config = CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", pairs.size() ? "Y" : "N", "N"});
-    for (std::string_view pair : pairs) config.append(pair).append("\r\n");
-    drive.WriteFile("DOORHOP.CFG", config);
+    drive.WriteFile("DOORHOP.CFG",
+                    CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", pairs.size() ? "Y" : "N", "N"}) +
+                        CrLfLines(pairs));
     drive.WriteFile("DOOR.SYS", "COM0:\r\n");
     drive.MakeDirectory("WWIV");
   }

@@ -208,9 +208,8 @@ class LinuxBatchFileOnDos : public ::testing::Test {
   // Runs the program on the tree, then DOSBox on WWIV.BAT; returns the
   // tail BBS.COM got, or "<not run>".
   std::string LaunchThroughDos(std::string_view door, std::initializer_list<std::string_view> pairs) {
-    std::string config = CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"});
-    for (std::string_view pair : pairs) config.append(pair).append("\r\n");
-    tree.WriteFile("DOORHOP.CFG", config);
+    tree.WriteFile("DOORHOP.CFG",
+                   CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"}) + CrLfLines(pairs));
     tree.WriteFile("DOOR.SYS", door);
     ProgramOptions options;
     options.workingDirectory = tree.path();

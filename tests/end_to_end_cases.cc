@@ -7,9 +7,7 @@ namespace {
 
 std::string Config(std::string_view doorPath, std::string_view wwiv, std::string_view flags,
                    std::initializer_list<std::string_view> pairs = {}) {
-  std::string bytes = CrLfLines({doorPath, wwiv, flags, flags});
-  for (std::string_view pair : pairs) bytes.append(pair).append("\r\n");
-  return bytes;
+  return CrLfLines({doorPath, wwiv, flags, flags}) + CrLfLines(pairs);
 }
 
 std::string Batch(std::string_view command) { return "@echo off\r\n" + std::string(command) + "\r\n"; }
