@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "scratch_dir.h"
@@ -57,10 +56,7 @@ int StatusKept(const ScratchDir& tools) {
 }
 
 std::string ReadmeDoorScript() {
-  std::ifstream in(DOORHOP_SOURCE_DIR "/README.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string readme = text.str();
+  std::string readme = ReadWholeFile(DOORHOP_SOURCE_DIR "/README.md").value_or("");
   std::size_t check = readme.find("IF ERRORLEVEL 1 GOTO FAILED");
   std::size_t open = readme.rfind("```\n", check);
   std::size_t close = readme.find("```", check);

@@ -19,10 +19,7 @@ namespace doorhop::test {
 namespace {
 
 std::string ReadSourceFile(const std::string& relative) {
-  std::ifstream in(DOORHOP_SOURCE_DIR "/" + relative, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadWholeFile(DOORHOP_SOURCE_DIR "/" + relative).value_or("");
 }
 
 // The lines of DOS text, each without its CR LF; a lone CR or LF, or a
@@ -104,10 +101,7 @@ TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
   if (std::ifstream(archive).fail()) GTEST_SKIP() << "no build-dos/DOORHOP.ZIP: make dist needs the DOS build and zip";
   if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
   EXPECT_EQ(Capture("unzip -Z1 " + archive), "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
-  std::ifstream program(DosProgram(), std::ios::binary);
-  std::stringstream image;
-  image << program.rdbuf();
-  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), image.str());
+  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), ReadWholeFile(DosProgram()).value_or(""));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"), ReadSourceFile("examples/bbs/DOORHOP.CFG"));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.DOC"), ReadSourceFile("dist/DOORHOP.DOC"));
   EXPECT_EQ(Capture("unzip -p " + archive + " FILE_ID.DIZ"), ReadSourceFile("dist/FILE_ID.DIZ"));
@@ -122,7 +116,7 @@ TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefix) {
   struct stat info;
   ASSERT_EQ(stat(prefix.At("bin/doorhop").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0755u);
-  EXPECT_EQ(prefix.ReadFile("bin/doorhop"), Capture("cat " DOORHOP_BINARY));
+  EXPECT_EQ(prefix.ReadFile("bin/doorhop"), ReadWholeFile(DOORHOP_BINARY).value_or(""));
   std::string page = prefix.At("share/man/man1/doorhop.1");
   ASSERT_TRUE(prefix.Exists("share/man/man1/doorhop.1"));
   if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
