@@ -17,11 +17,11 @@ int System(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+}  // namespace
+
 bool Installed(const char* command) {
   return System(std::string("command -v ") + command + " >/dev/null 2>&1") == 0;
 }
-
-}  // namespace
 
 std::string DosProgram() { return DOORHOP_SOURCE_DIR "/build-dos/DOORHOP.EXE"; }
 

@@ -14,6 +14,9 @@
 
 namespace doorhop::test {
 
+/// Whether the shell finds `command`.
+bool Installed(const char* command);
+
 /// Why the DOS tests cannot run on this machine ("" when they can): DOSBox
 /// and NASM must be installed and, with `needProgram`, the DOS build made.
 std::string DosTestsMissing(bool needProgram = true);

@@ -99,7 +99,7 @@ std::string Capture(const std::string& command) {
 TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
   const std::string archive = DOORHOP_SOURCE_DIR "/build-dos/DOORHOP.ZIP";
   if (std::ifstream(archive).fail()) GTEST_SKIP() << "no build-dos/DOORHOP.ZIP: make dist needs the DOS build and zip";
-  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed";
   EXPECT_EQ(Capture("unzip -Z1 " + archive), "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), ReadWholeFile(DosProgram()).value_or(""));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"), ReadSourceFile("examples/bbs/DOORHOP.CFG"));
@@ -119,7 +119,7 @@ TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefix) {
   EXPECT_EQ(prefix.ReadFile("bin/doorhop"), ReadWholeFile(DOORHOP_BINARY).value_or(""));
   std::string page = prefix.At("share/man/man1/doorhop.1");
   ASSERT_TRUE(prefix.Exists("share/man/man1/doorhop.1"));
-  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  if (!Installed("groff")) GTEST_SKIP() << "groff is not installed";
   // The page renders without a warning, with the sections a reader looks for.
   EXPECT_EQ(Capture("groff -man -Tutf8 -ww -z " + page + " 2>&1"), "");
   std::string text = Capture("groff -man -Tascii -P-cbou " + page + " 2>/dev/null");
