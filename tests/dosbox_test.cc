@@ -20,6 +20,9 @@
 namespace doorhop::test {
 namespace {
 
+// An earlier caller's WWIV.BAT, which a run that fails must leave as it is.
+constexpr const char* kEarlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
+
 class EndToEndOnDos : public ::testing::TestWithParam<EndToEndCase> {
  protected:
   void SetUp() override {
@@ -120,11 +123,10 @@ TEST_F(DoorScriptOnDos, ASuccessfulRunStartsWwivForTheCaller) {
 }
 
 TEST_F(DoorScriptOnDos, AFailedRunStartsNothingAndKeepsTheEarlierBatchFile) {
-  const std::string earlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
-  drive.WriteFile("WWIV/WWIV.BAT", earlier);  // an earlier caller's, with no DOOR.SYS now
+  drive.WriteFile("WWIV/WWIV.BAT", kEarlier);  // with no DOOR.SYS now
   RunDoor();
   EXPECT_FALSE(drive.Exists("WWIV/TAIL.TXT"));
-  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), earlier);
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), kEarlier);
 }
 
 // Less memory than the tiny model's 64 KiB: tests/dos/squeeze.asm leaves a
@@ -167,7 +169,6 @@ class LittleMemoryOnDos : public ::testing::Test {
     return status.substr(0, status.find_first_of(" \r\n"));
   }
 
-  static constexpr const char* kEarlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
   ScratchDir drive;
   ScratchDir tools;
   int least = 0;
