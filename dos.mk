@@ -19,9 +19,9 @@ DOS_LDFLAGS = -m elf_i386 -T src/runtime/doorhop.ld --gc-sections --icf=all
 
 # The program's own logic is what the Linux build links as doorhop_core.
 DOS_CORE := $(shell sed -n '/^set(DOORHOP_CORE_SOURCES/,/^)/s/^ *\(src\/[^ ]*\.cc\).*/\1/p' CMakeLists.txt)
-DOS_OWN := $(wildcard src/platform/msdos/*.cc) $(filter-out %_test.cc,$(wildcard src/runtime/*.cc)) \
-  src/main_dos.cpp
-DOS_SOURCES := $(DOS_CORE) $(filter-out %_test.cc,$(DOS_OWN))
+DOS_RUNTIME := $(filter-out %_test.cc,$(wildcard src/runtime/*.cc))
+DOS_SOURCES := $(DOS_CORE) $(filter-out %_test.cc,$(wildcard src/platform/msdos/*.cc)) \
+  $(DOS_RUNTIME) src/main_dos.cpp
 
 dos_objects = $(patsubst src/%,$(1)/%.o,$(DOS_SOURCES)) $(1)/runtime/start.S.o
 
@@ -59,9 +59,8 @@ $(DOS_DIR)/measure/DOORHOP.EXE: $(DOS_MEASURE_OBJECTS) src/runtime/doorhop.ld
 # The DOS services alone, through the seam's file contract, for the tests
 # (tests/dos/dos_contract_probe.cc).
 DOS_PROBE_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,src/platform/status.cc \
-  src/platform/msdos/dos_error.cc src/platform/msdos/msdos_dos.cc \
-  $(filter-out %_test.cc,$(wildcard src/runtime/*.cc))) $(DOS_DIR)/obj/runtime/start.S.o \
-  $(DOS_DIR)/probe/dos_contract_probe.cc.o
+  src/platform/msdos/dos_error.cc src/platform/msdos/msdos_dos.cc $(DOS_RUNTIME)) \
+  $(DOS_DIR)/obj/runtime/start.S.o $(DOS_DIR)/probe/dos_contract_probe.cc.o
 dos-probe: $(DOS_DIR)/PROBE.EXE
 
 $(DOS_DIR)/PROBE.EXE: $(DOS_PROBE_OBJECTS) src/runtime/doorhop.ld
