@@ -39,12 +39,16 @@ DOS_TOOLCHAIN = printf '\#include <string>\nint f() { return 0; }\n' | \
   >/dev/null 2>&1 && command -v $(DOS_LD) >/dev/null
 DOS_GOAL ?= dos
 dos-if-possible:
-	@if $(DOS_TOOLCHAIN); then $(MAKE) --no-print-directory -f Makefile $(DOS_GOAL); else \
-	  echo "SKIPPED: the DOS build needs clang, lld and g++-multilib (Debian packages)"; fi
-	@if [ "$(DOS_GOAL)" = dos ] && $(DOS_TOOLCHAIN); then \
-	  $(MAKE) --no-print-directory -f Makefile dos-probe; \
-	  if command -v zip >/dev/null; then $(MAKE) --no-print-directory -f Makefile dist; else \
-	    echo "SKIPPED: make dist needs zip (Debian: zip)"; fi; fi
+	@if $(DOS_TOOLCHAIN); then \
+	  $(MAKE) --no-print-directory -f Makefile $(DOS_GOAL) && \
+	  if [ "$(DOS_GOAL)" = dos ]; then \
+	    $(MAKE) --no-print-directory -f Makefile dos-probe; \
+	    if command -v zip >/dev/null; then $(MAKE) --no-print-directory -f Makefile dist; else \
+	      echo "SKIPPED: make dist needs zip (Debian: zip)"; fi; \
+	  fi; \
+	else \
+	  echo "SKIPPED: the DOS build needs clang, lld and g++-multilib (Debian packages)"; \
+	fi
 
 # The same program, built to write how much heap and stack a run used to
 # MEMORY.TXT at its end: what make bench reports.
