@@ -42,7 +42,7 @@ dos-if-possible:
 	@if $(DOS_TOOLCHAIN); then \
 	  $(MAKE) --no-print-directory -f Makefile $(DOS_GOAL) && \
 	  if [ "$(DOS_GOAL)" = dos ]; then \
-	    $(MAKE) --no-print-directory -f Makefile dos-probe; \
+	    $(MAKE) --no-print-directory -f Makefile dos-probe && \
 	    if command -v zip >/dev/null; then $(MAKE) --no-print-directory -f Makefile dist; else \
 	      echo "SKIPPED: make dist needs zip (Debian: zip)"; fi; \
 	  fi; \
