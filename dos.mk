@@ -23,10 +23,13 @@ DOS_RUNTIME := $(filter-out %_test.cc,$(wildcard src/runtime/*.cc))
 DOS_SOURCES := $(DOS_CORE) $(filter-out %_test.cc,$(wildcard src/platform/msdos/*.cc)) \
   $(DOS_RUNTIME) src/main_dos.cpp
 
-dos_objects = $(patsubst src/%,$(1)/%.o,$(DOS_SOURCES)) $(1)/runtime/start.S.o
+DOS_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,$(DOS_SOURCES)) $(DOS_DIR)/obj/runtime/start.S.o
 
-DOS_OBJECTS := $(call dos_objects,$(DOS_DIR)/obj)
-DOS_MEASURE_OBJECTS := $(call dos_objects,$(DOS_DIR)/measure)
+# The build that measures (dos-measure, below) differs only in the files
+# that read DOORHOP_MEASURE_MEMORY; the rest are the plain build's objects.
+DOS_MEASURED := runtime/runtime.cc.o runtime/start.S.o
+DOS_MEASURE_OBJECTS := $(filter-out $(addprefix $(DOS_DIR)/obj/,$(DOS_MEASURED)),$(DOS_OBJECTS)) \
+  $(addprefix $(DOS_DIR)/measure/,$(DOS_MEASURED))
 
 .PHONY: dos dos-if-possible dos-measure dos-probe dist
 
