@@ -56,38 +56,6 @@ inline void Interrupt(Registers& r) {
   r.zero = (flags & 0x0040) != 0;
 }
 
-/// Closes DOS's file handle `handle` (INT 21h 3Eh); false when DOS refuses.
-inline bool CloseHandle(std::uint16_t handle) {
-  Registers r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  Interrupt<0x21>(r);
-  return !r.carry;
-}
-
-/// DOS's Ctrl-Break checking (INT 21h 33h): whether DOS also looks for
-/// Ctrl-C and Ctrl-Break at calls other than console input and output.
-inline bool BreakChecking() {
-  Registers r;
-  r.ax = 0x3300;
-  Interrupt<0x21>(r);
-  return r.DL() != 0;
-}
-inline void SetBreakChecking(bool on) {
-  Registers r;
-  r.ax = 0x3301;
-  r.dx = on ? 1 : 0;
-  Interrupt<0x21>(r);
-}
-
-/// Gives the rest of the time slice to the other programs where a
-/// multitasker runs (INT 2Fh 1680h); elsewhere nothing happens.
-inline void GiveUpTimeSlice() {
-  Registers r;
-  r.ax = 0x1680;
-  Interrupt<0x2F>(r);
-}
-
 /// The offset of a byte of the program's segment, as a service takes it in
 /// DX, SI or DI. Everything the program addresses lies below 64 KiB.
 inline std::uint16_t OffsetOf(const void* p) {
@@ -121,6 +89,40 @@ inline void CopyWordsOut(const std::uint16_t* from, std::uint16_t segment, std::
 
 /// The BIOS data area's segment.
 inline constexpr std::uint16_t kBiosData = 0x0040;
+
+// The services that more than one part of the DOS build calls.
+
+/// Closes DOS's file handle `handle` (INT 21h 3Eh); false when DOS refuses.
+inline bool CloseHandle(std::uint16_t handle) {
+  Registers r;
+  r.ax = 0x3E00;
+  r.bx = handle;
+  Interrupt<0x21>(r);
+  return !r.carry;
+}
+
+/// DOS's Ctrl-Break checking (INT 21h 33h): whether DOS also looks for
+/// Ctrl-C and Ctrl-Break at calls other than console input and output.
+inline bool BreakChecking() {
+  Registers r;
+  r.ax = 0x3300;
+  Interrupt<0x21>(r);
+  return r.DL() != 0;
+}
+inline void SetBreakChecking(bool on) {
+  Registers r;
+  r.ax = 0x3301;
+  r.dx = on ? 1 : 0;
+  Interrupt<0x21>(r);
+}
+
+/// Gives the rest of the time slice to the other programs where a
+/// multitasker runs (INT 2Fh 1680h); elsewhere nothing happens.
+inline void GiveUpTimeSlice() {
+  Registers r;
+  r.ax = 0x1680;
+  Interrupt<0x2F>(r);
+}
 
 }  // namespace doorhop::runtime
 
