@@ -16,9 +16,11 @@ CTEST = ctest --output-on-failure -j $(JOBS)
 
 .PHONY: all build demo test test-sanitize test-fuzz fuzz bench clean install install-files
 
-include dos.mk
-
+# The first rule is what a plain make builds: all, so it stands before
+# dos.mk's rules.
 all: build
+
+include dos.mk
 
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release

@@ -19,14 +19,17 @@ DOS_LDFLAGS = -m elf_i386 -T src/runtime/doorhop.ld --gc-sections --icf=all
 
 # The program's own logic is what the Linux build links as doorhop_core.
 DOS_CORE := $(shell sed -n '/^set(DOORHOP_CORE_SOURCES/,/^)/s/^ *\(src\/[^ ]*\.cc\).*/\1/p' CMakeLists.txt)
-DOS_OWN := $(wildcard src/platform/msdos/*.cc) $(filter-out %_test.cc,$(wildcard src/runtime/*.cc)) \
-  src/main_dos.cpp
-DOS_SOURCES := $(DOS_CORE) $(filter-out %_test.cc,$(DOS_OWN))
+DOS_RUNTIME := $(filter-out %_test.cc,$(wildcard src/runtime/*.cc))
+DOS_SOURCES := $(DOS_CORE) $(filter-out %_test.cc,$(wildcard src/platform/msdos/*.cc)) \
+  $(DOS_RUNTIME) src/main_dos.cpp
 
-dos_objects = $(patsubst src/%,$(1)/%.o,$(DOS_SOURCES)) $(1)/runtime/start.S.o
+DOS_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,$(DOS_SOURCES)) $(DOS_DIR)/obj/runtime/start.S.o
 
-DOS_OBJECTS := $(call dos_objects,$(DOS_DIR)/obj)
-DOS_MEASURE_OBJECTS := $(call dos_objects,$(DOS_DIR)/measure)
+# The build that measures (dos-measure, below) differs only in the files
+# that read DOORHOP_MEASURE_MEMORY; the rest are the plain build's objects.
+DOS_MEASURED := runtime/runtime.cc.o runtime/start.S.o
+DOS_MEASURE_OBJECTS := $(filter-out $(addprefix $(DOS_DIR)/obj/,$(DOS_MEASURED)),$(DOS_OBJECTS)) \
+  $(addprefix $(DOS_DIR)/measure/,$(DOS_MEASURED))
 
 .PHONY: dos dos-if-possible dos-measure dos-probe dist
 
@@ -39,12 +42,16 @@ DOS_TOOLCHAIN = printf '\#include <string>\nint f() { return 0; }\n' | \
   >/dev/null 2>&1 && command -v $(DOS_LD) >/dev/null
 DOS_GOAL ?= dos
 dos-if-possible:
-	@if $(DOS_TOOLCHAIN); then $(MAKE) --no-print-directory -f Makefile $(DOS_GOAL); else \
-	  echo "SKIPPED: the DOS build needs clang, lld and g++-multilib (Debian packages)"; fi
-	@if [ "$(DOS_GOAL)" = dos ] && $(DOS_TOOLCHAIN); then \
-	  $(MAKE) --no-print-directory -f Makefile dos-probe; \
-	  if command -v zip >/dev/null; then $(MAKE) --no-print-directory -f Makefile dist; else \
-	    echo "SKIPPED: make dist needs zip (Debian: zip)"; fi; fi
+	@if $(DOS_TOOLCHAIN); then \
+	  $(MAKE) --no-print-directory -f Makefile $(DOS_GOAL) && \
+	  if [ "$(DOS_GOAL)" = dos ]; then \
+	    $(MAKE) --no-print-directory -f Makefile dos-probe && \
+	    if command -v zip >/dev/null; then $(MAKE) --no-print-directory -f Makefile dist; else \
+	      echo "SKIPPED: make dist needs zip (Debian: zip)"; fi; \
+	  fi; \
+	else \
+	  echo "SKIPPED: the DOS build needs clang, lld and g++-multilib (Debian packages)"; \
+	fi
 
 # The same program, built to write how much heap and stack a run used to
 # MEMORY.TXT at its end: what make bench reports.
@@ -59,9 +66,8 @@ $(DOS_DIR)/measure/DOORHOP.EXE: $(DOS_MEASURE_OBJECTS) src/runtime/doorhop.ld
 # The DOS services alone, through the seam's file contract, for the tests
 # (tests/dos/dos_contract_probe.cc).
 DOS_PROBE_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,src/platform/status.cc \
-  src/platform/msdos/dos_error.cc src/platform/msdos/msdos_dos.cc \
-  $(filter-out %_test.cc,$(wildcard src/runtime/*.cc))) $(DOS_DIR)/obj/runtime/start.S.o \
-  $(DOS_DIR)/probe/dos_contract_probe.cc.o
+  src/platform/msdos/dos_error.cc src/platform/msdos/msdos_dos.cc $(DOS_RUNTIME)) \
+  $(DOS_DIR)/obj/runtime/start.S.o $(DOS_DIR)/probe/dos_contract_probe.cc.o
 dos-probe: $(DOS_DIR)/PROBE.EXE
 
 $(DOS_DIR)/PROBE.EXE: $(DOS_PROBE_OBJECTS) src/runtime/doorhop.ld

@@ -4,8 +4,4 @@
 #include "platform/msdos/msdos_platform.h"
 #include "runtime/runtime.h"
 
-void DosMain() {
-  doorhop::bridge::RunBridge(doorhop::platform::msdos::MsDosPlatform());
-  // RunBridge ends the program itself, on every road.
-  doorhop::runtime::EndProgram(1);
-}
+void DosMain() { doorhop::bridge::RunBridge(doorhop::platform::msdos::MsDosPlatform()); }

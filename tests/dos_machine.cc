@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "scratch_dir.h"
@@ -18,11 +17,11 @@ int System(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+}  // namespace
+
 bool Installed(const char* command) {
   return System(std::string("command -v ") + command + " >/dev/null 2>&1") == 0;
 }
-
-}  // namespace
 
 std::string DosProgram() { return DOORHOP_SOURCE_DIR "/build-dos/DOORHOP.EXE"; }
 
@@ -46,11 +45,18 @@ bool Assemble(std::string_view source, const std::string& target) {
                 " " DOORHOP_SOURCE_DIR "/tests/dos/" + std::string(source)) == 0;
 }
 
+std::vector<std::string> RunAndKeepStatus(const std::string& program) {
+  return {program, "IF ERRORLEVEL 1 GOTO FAILED", "ECHO 0>T:\\STATUS.TXT", "GOTO DONE",
+          ":FAILED", "ECHO 1>T:\\STATUS.TXT", ":DONE"};
+}
+
+int StatusKept(const ScratchDir& tools) {
+  std::string status = tools.ReadFile("STATUS.TXT");
+  return status.empty() || status == "<none>" ? -1 : status[0] - '0';
+}
+
 std::string ReadmeDoorScript() {
-  std::ifstream in(DOORHOP_SOURCE_DIR "/README.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string readme = text.str();
+  std::string readme = ReadWholeFile(DOORHOP_SOURCE_DIR "/README.md").value_or("");
   std::size_t check = readme.find("IF ERRORLEVEL 1 GOTO FAILED");
   std::size_t open = readme.rfind("```\n", check);
   std::size_t close = readme.find("```", check);

@@ -10,7 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace doorhop::test {
+
+/// Whether the shell finds `command`.
+bool Installed(const char* command);
 
 /// Why the DOS tests cannot run on this machine ("" when they can): DOSBox
 /// and NASM must be installed and, with `needProgram`, the DOS build made.
@@ -24,6 +29,14 @@ bool CopyDosProgram(const std::string& directory);
 
 /// Assembles tests/dos/`source` into the file `target`; false on failure.
 bool Assemble(std::string_view source, const std::string& target);
+
+/// The commands that run `program` (a command line) as a door script does
+/// and keep its exit status, read with IF ERRORLEVEL, in T:\STATUS.TXT.
+std::vector<std::string> RunAndKeepStatus(const std::string& program);
+
+/// The exit status those commands kept in `tools`, the directory mounted as
+/// T:; -1 when none was kept.
+int StatusKept(const ScratchDir& tools);
 
 /// The door script that README.md gives the sysop (its first example that
 /// checks the ERRORLEVEL), with CR LF line ends; "" when there is none.

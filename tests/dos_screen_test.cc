@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos_machine.h"
@@ -69,13 +70,14 @@ bool ParseScreen(const std::string& bytes, Screen* screen) {
 // The rows screen.asm's fill leaves: row r all of the letter 'a' + r.
 std::string Marks(int row) { return std::string(kColumns, static_cast<char>('a' + row)); }
 
-// The screen of `height` rows that a run printing `lines` (each shorter
-// than a row, with no control bytes) should leave on the filled screen when
-// it starts with the cursor on `startRow`, column 0: text written over the
-// cells it covers, the rows above the bottom one scrolled by each line end
-// on the last of them, the bottom row never touched.
-std::vector<std::string> PrintedOnMarks(int startRow, const std::vector<std::string>& lines,
-                                        int* cursorRow, int height = kRows) {
+// The screen of `height` rows that a run printing `text` (lines ended by CR
+// LF, each shorter than a row, with no other control bytes) should leave on
+// the filled screen when it starts with the cursor on `startRow`, column 0:
+// text written over the cells it covers, the rows above the bottom one
+// scrolled by each line end on the last of them, the bottom row never
+// touched.
+std::vector<std::string> PrintedOnMarks(int startRow, std::string_view text, int* cursorRow,
+                                        int height = kRows) {
   std::vector<std::string> rows;
   for (int row = 0; row < height; ++row) rows.push_back(Marks(row));
   auto scroll = [&rows, height] {
@@ -87,7 +89,11 @@ std::vector<std::string> PrintedOnMarks(int startRow, const std::vector<std::str
     scroll();
     row = height - 2;
   }
-  for (const std::string& line : lines) {
+  std::size_t start = 0;
+  std::size_t end;
+  while ((end = text.find("\r\n", start)) != std::string_view::npos) {
+    std::string_view line = text.substr(start, end - start);
+    start = end + 2;
     rows[static_cast<std::size_t>(row)].replace(0, line.size(), line);
     if (row < height - 2) {
       ++row;
@@ -97,16 +103,6 @@ std::vector<std::string> PrintedOnMarks(int startRow, const std::vector<std::str
   }
   *cursorRow = row;
   return rows;
-}
-
-std::vector<std::string> BannerLines() {
-  return {"Support: The Hop Junction BBS, dial-up 555-0142 (2400-14400 bps, 8N1)",
-          "DOORHOP ver 1 Takes DOOR.SYS file AND passes the ",
-          "Connect info to load WWIV",
-          "Written by the doorhop developers",
-          "Ver 1.0 Date 12-07-1994",
-          "",
-          ""};
 }
 
 class DosScreenTest : public ::testing::Test {
@@ -121,9 +117,9 @@ class DosScreenTest : public ::testing::Test {
   // A local caller's run: it prints the banner, and the table when `pairs`
   // are given with the list flag on, and writes WWIV.BAT.
   void LocalCaller(std::initializer_list<std::string_view> pairs = {}) {
-    std::string config = CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", pairs.size() ? "Y" : "N", "N"});
-    for (std::string_view pair : pairs) config.append(pair).append("\r\n");
-    drive.WriteFile("DOORHOP.CFG", config);
+    drive.WriteFile("DOORHOP.CFG",
+                    CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", pairs.size() ? "Y" : "N", "N"}) +
+                        CrLfLines(pairs));
     drive.WriteFile("DOOR.SYS", "COM0:\r\n");
     drive.MakeDirectory("WWIV");
   }
@@ -144,15 +140,13 @@ class DosScreenTest : public ::testing::Test {
     commands.insert(commands.end(), {"T:\\SCREEN F", std::string("T:\\SCREEN C ") + at});
     if (!keys.empty()) commands.push_back("T:\\KEYS " + keys);
     if (breakOn) commands.push_back("T:\\SCREEN B");
-    commands.insert(commands.end(), {"T:\\DOORHOP.EXE", "IF ERRORLEVEL 1 GOTO FAILED",
-                                     "ECHO 0>T:\\STATUS.TXT", "GOTO DONE", ":FAILED",
-                                     "ECHO 1>T:\\STATUS.TXT", ":DONE", "T:", "T:\\SCREEN D"});
+    for (const std::string& line : RunAndKeepStatus("T:\\DOORHOP.EXE")) commands.push_back(line);
+    commands.insert(commands.end(), {"T:", "T:\\SCREEN D"});
     std::string log;
     EXPECT_TRUE(dos.Run(commands, &log)) << log;
     Screen screen;
     EXPECT_TRUE(ParseScreen(tools.ReadFile("SCREEN.DMP"), &screen)) << log;
-    std::string kept = tools.ReadFile("STATUS.TXT");
-    status = kept.empty() || kept == "<none>" ? -1 : kept[0] - '0';
+    status = StatusKept(tools);
     return screen;
   }
 
@@ -167,7 +161,7 @@ TEST_F(DosScreenTest, TheBannerStartsWhereTheCursorWas) {
   ASSERT_EQ(screen.columns, kColumns);
   ASSERT_EQ(screen.rows, kRows);
   int cursorRow = 0;
-  std::vector<std::string> expected = PrintedOnMarks(5, BannerLines(), &cursorRow);
+  std::vector<std::string> expected = PrintedOnMarks(5, BannerBytes(), &cursorRow);
   for (int row = 0; row < kRows; ++row) EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
   EXPECT_EQ(screen.cursorRow, cursorRow);
   EXPECT_EQ(screen.cursorColumn, 0);
@@ -181,20 +175,17 @@ TEST_F(DosScreenTest, TheBannerStartsWhereTheCursorWas) {
 TEST_F(DosScreenTest, OutputScrollsTheRowsAboveTheBottomOne) {
   LocalCaller({"ANN,1", "BOB,2", "CAROL,3", "DAVE,4", "EVE,5", "FRANK,6", "GRACE,7", "HEIDI,8",
                "IVAN,9", "JUDY,10"});
-  std::vector<std::string> lines = BannerLines();
-  lines.push_back("READING FILE OF USERS WITH FAST LOG-ON ACCESS AND THEIR NUMBER");
-  for (std::string_view pair : {"ANN           1", "BOB           2", "CAROL         3",
-                                "DAVE          4", "EVE           5", "FRANK         6",
-                                "GRACE         7", "HEIDI         8", "IVAN          9",
-                                "JUDY          10"}) {
-    lines.emplace_back(pair);
-  }
+  std::string printed =
+      BannerBytes() + kHeading +
+      CrLfLines({"ANN           1", "BOB           2", "CAROL         3", "DAVE          4",
+                 "EVE           5", "FRANK         6", "GRACE         7", "HEIDI         8",
+                 "IVAN          9", "JUDY          10"});
   for (int start : {20, kRows - 1}) {
     SCOPED_TRACE("starting on row " + std::to_string(start));
     Screen screen = Run(start);
     ASSERT_EQ(screen.rows, kRows);
     int cursorRow = 0;
-    std::vector<std::string> expected = PrintedOnMarks(start, lines, &cursorRow);
+    std::vector<std::string> expected = PrintedOnMarks(start, printed, &cursorRow);
     for (int row = 0; row < kRows; ++row) EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
     EXPECT_EQ(screen.Row(kRows - 1), Marks(kRows - 1));
     EXPECT_EQ(screen.cursorRow, cursorRow);
@@ -210,7 +201,7 @@ TEST_F(DosScreenTest, AScreenOfFiftyRows) {
   ASSERT_EQ(screen.columns, kColumns);
   ASSERT_EQ(screen.rows, kVgaRows);
   int cursorRow = 0;
-  std::vector<std::string> expected = PrintedOnMarks(kVgaRows - 1, BannerLines(), &cursorRow,
+  std::vector<std::string> expected = PrintedOnMarks(kVgaRows - 1, BannerBytes(), &cursorRow,
                                                      kVgaRows);
   for (int row = 0; row < kVgaRows; ++row) {
     EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "dos_machine.h"
 #include "end_to_end_cases.h"
@@ -21,17 +20,8 @@
 namespace doorhop::test {
 namespace {
 
-// The commands that run the program as a door script does and keep its
-// exit status, read with IF ERRORLEVEL, in T:\STATUS.TXT.
-std::vector<std::string> RunAndKeepStatus(std::string program) {
-  return {program, "IF ERRORLEVEL 1 GOTO FAILED", "ECHO 0>T:\\STATUS.TXT", "GOTO DONE",
-          ":FAILED", "ECHO 1>T:\\STATUS.TXT", ":DONE"};
-}
-
-int StatusKept(const ScratchDir& tools) {
-  std::string status = tools.ReadFile("STATUS.TXT");
-  return status.empty() || status == "<none>" ? -1 : status[0] - '0';
-}
+// An earlier caller's WWIV.BAT, which a run that fails must leave as it is.
+constexpr const char* kEarlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
 
 class EndToEndOnDos : public ::testing::TestWithParam<EndToEndCase> {
  protected:
@@ -133,11 +123,10 @@ TEST_F(DoorScriptOnDos, ASuccessfulRunStartsWwivForTheCaller) {
 }
 
 TEST_F(DoorScriptOnDos, AFailedRunStartsNothingAndKeepsTheEarlierBatchFile) {
-  const std::string earlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
-  drive.WriteFile("WWIV/WWIV.BAT", earlier);  // an earlier caller's, with no DOOR.SYS now
+  drive.WriteFile("WWIV/WWIV.BAT", kEarlier);  // with no DOOR.SYS now
   RunDoor();
   EXPECT_FALSE(drive.Exists("WWIV/TAIL.TXT"));
-  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), earlier);
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), kEarlier);
 }
 
 // Less memory than the tiny model's 64 KiB: tests/dos/squeeze.asm leaves a
@@ -180,7 +169,6 @@ class LittleMemoryOnDos : public ::testing::Test {
     return status.substr(0, status.find_first_of(" \r\n"));
   }
 
-  static constexpr const char* kEarlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
   ScratchDir drive;
   ScratchDir tools;
   int least = 0;
@@ -221,9 +209,8 @@ class LinuxBatchFileOnDos : public ::testing::Test {
   // Runs the program on the tree, then DOSBox on WWIV.BAT; returns the
   // tail BBS.COM got, or "<not run>".
   std::string LaunchThroughDos(std::string_view door, std::initializer_list<std::string_view> pairs) {
-    std::string config = CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"});
-    for (std::string_view pair : pairs) config.append(pair).append("\r\n");
-    tree.WriteFile("DOORHOP.CFG", config);
+    tree.WriteFile("DOORHOP.CFG",
+                   CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"}) + CrLfLines(pairs));
     tree.WriteFile("DOOR.SYS", door);
     ProgramOptions options;
     options.workingDirectory = tree.path();

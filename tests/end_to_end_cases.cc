@@ -1,7 +1,5 @@
 #include "end_to_end_cases.h"
 
-#include <filesystem>
-
 #include "texts.h"
 
 namespace doorhop::test {
@@ -9,9 +7,7 @@ namespace {
 
 std::string Config(std::string_view doorPath, std::string_view wwiv, std::string_view flags,
                    std::initializer_list<std::string_view> pairs = {}) {
-  std::string bytes = CrLfLines({doorPath, wwiv, flags, flags});
-  for (std::string_view pair : pairs) bytes.append(pair).append("\r\n");
-  return bytes;
+  return CrLfLines({doorPath, wwiv, flags, flags}) + CrLfLines(pairs);
 }
 
 

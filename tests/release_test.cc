@@ -5,7 +5,6 @@
 // manual page under PREFIX.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +19,7 @@ namespace doorhop::test {
 namespace {
 
 std::string ReadSourceFile(const std::string& relative) {
-  std::ifstream in(DOORHOP_SOURCE_DIR "/" + relative, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadWholeFile(DOORHOP_SOURCE_DIR "/" + relative).value_or("");
 }
 
 // The lines of DOS text, each without its CR LF; a lone CR or LF, or a
@@ -103,12 +99,9 @@ std::string Capture(const std::string& command) {
 TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
   const std::string archive = DOORHOP_SOURCE_DIR "/build-dos/DOORHOP.ZIP";
   if (std::ifstream(archive).fail()) GTEST_SKIP() << "no build-dos/DOORHOP.ZIP: make dist needs the DOS build and zip";
-  if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+  if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed";
   EXPECT_EQ(Capture("unzip -Z1 " + archive), "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
-  std::ifstream program(DosProgram(), std::ios::binary);
-  std::stringstream image;
-  image << program.rdbuf();
-  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), image.str());
+  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), ReadWholeFile(DosProgram()).value_or(""));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"), ReadSourceFile("examples/bbs/DOORHOP.CFG"));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.DOC"), ReadSourceFile("dist/DOORHOP.DOC"));
   EXPECT_EQ(Capture("unzip -p " + archive + " FILE_ID.DIZ"), ReadSourceFile("dist/FILE_ID.DIZ"));
@@ -123,10 +116,10 @@ TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefix) {
   struct stat info;
   ASSERT_EQ(stat(prefix.At("bin/doorhop").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0755u);
-  EXPECT_EQ(prefix.ReadFile("bin/doorhop"), Capture("cat " DOORHOP_BINARY));
+  EXPECT_EQ(prefix.ReadFile("bin/doorhop"), ReadWholeFile(DOORHOP_BINARY).value_or(""));
   std::string page = prefix.At("share/man/man1/doorhop.1");
   ASSERT_TRUE(prefix.Exists("share/man/man1/doorhop.1"));
-  if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  if (!Installed("groff")) GTEST_SKIP() << "groff is not installed";
   // The page renders without a warning, with the sections a reader looks for.
   EXPECT_EQ(Capture("groff -man -Tutf8 -ww -z " + page + " 2>&1"), "");
   std::string text = Capture("groff -man -Tascii -P-cbou " + page + " 2>/dev/null");

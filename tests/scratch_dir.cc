@@ -11,6 +11,14 @@
 
 namespace doorhop::test {
 
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 ScratchDir::ScratchDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "doorhop-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -43,11 +51,7 @@ void ScratchDir::WriteFile(std::string_view relative, std::string_view bytes) co
 }
 
 std::string ScratchDir::ReadFile(std::string_view relative) const {
-  std::ifstream in(At(relative), std::ios::binary);
-  if (!in) return "<none>";
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadWholeFile(At(relative)).value_or("<none>");
 }
 
 bool ScratchDir::Exists(std::string_view relative) const {

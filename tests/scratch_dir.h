@@ -1,11 +1,16 @@
-// A scratch directory on the real disk, removed with everything in it.
+// A scratch directory on the real disk, removed with everything in it; and
+// the reading of a whole file, in it or anywhere else.
 #ifndef DOORHOP_TESTS_SCRATCH_DIR_H_
 #define DOORHOP_TESTS_SCRATCH_DIR_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace doorhop::test {
+
+/// The bytes of the file at `path`; nullopt when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 class ScratchDir {
  public:

@@ -55,6 +55,6 @@ std::size_t strlen(const char* text) {
   return length;
 }
 
-void abort() { doorhop::runtime::EndWithReport("doorhop: internal error\r\n"); }
+void abort() { doorhop::runtime::EndInternalError(); }
 
 }  // extern "C"

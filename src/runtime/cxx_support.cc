@@ -1,8 +1,6 @@
 // What the compiler and libstdc++'s headers expect of a C++ runtime in
 // the DOS build, besides operator new and delete (runtime/memory.cc).
-#include <cstddef>
-#include <new>
-
+#include "runtime/program_heap.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -10,14 +8,12 @@ namespace {
 // The heap used up, as libstdc++ reports it: the same end as when operator
 // new finds no room (runtime/memory.cc).
 [[noreturn]] void OutOfMemory() {
-  // An allocation too large for any heap: one that cannot fit fails as
-  // operator new fails.
-  (void)::operator new(~std::size_t{0});
-  doorhop::runtime::EndWithReport("doorhop: out of memory\r\n");
+  doorhop::runtime::HeapUsedUp();
+  doorhop::runtime::EndOutOfMemory();  // the new handler returned
 }
 
 // A broken precondition of the standard library: a fault of the program.
-[[noreturn]] void BrokenContract() { doorhop::runtime::EndWithReport("doorhop: internal error\r\n"); }
+[[noreturn]] void BrokenContract() { doorhop::runtime::EndInternalError(); }
 
 }  // namespace
 

@@ -13,7 +13,7 @@ void Heap::Init(void* begin, std::size_t size) {
 }
 
 void* Heap::Allocate(std::size_t size) {
-  if (length == 0 || size > length) return nullptr;
+  if (size > length) return nullptr;
   // The header, and the size rounded up to whole words; a block is at least
   // two words long, so that what is split off is always a block.
   std::size_t need = (size + kWord - 1) / kWord * kWord + kWord;

@@ -1,6 +1,6 @@
 // The heap of the DOS build: one range of memory inside the program's
 // segment, handed out first fit. The runtime's operator new and delete sit
-// on it (runtime/runtime.cc); it is plain C++, so that the tests run it on
+// on it (runtime/memory.cc); it is plain C++, so that the tests run it on
 // the Linux host too.
 #ifndef DOORHOP_RUNTIME_HEAP_H_
 #define DOORHOP_RUNTIME_HEAP_H_
@@ -19,8 +19,9 @@ class Heap {
   void Init(void* begin, std::size_t size);
 
   /// A block of at least `size` bytes, aligned to a word, from the lowest
-  /// free place that holds it; nullptr when none does. Neighbouring free
-  /// blocks are joined as they are passed.
+  /// free place that holds it; nullptr when none does. A size of 0 gets a
+  /// block of its own too, as operator new needs. Neighbouring free blocks
+  /// are joined as they are passed.
   void* Allocate(std::size_t size);
 
   /// Gives a block back. REQUIRES: `block` came from Allocate and is in use,

@@ -83,6 +83,7 @@ TEST_F(HeapTest, ADoublingBufferNeedsAboutTwiceItsLargestSize) {
 TEST_F(HeapTest, TooSmallOrTooLarge) {
   Start(4);  // no room for a block
   EXPECT_EQ(heap.Allocate(1), nullptr);
+  EXPECT_EQ(heap.Allocate(0), nullptr);
   Start(64);
   EXPECT_EQ(heap.Allocate(~std::size_t{0}), nullptr);
   EXPECT_EQ(heap.Allocate(4096), nullptr);

@@ -24,16 +24,20 @@ std::new_handler newHandler = nullptr;
 
 void* Allocate(std::size_t size) {
   for (;;) {
-    if (void* block = heap.Allocate(size == 0 ? 1 : size)) return block;
-    if (reserve == nullptr) EndWithReport("doorhop: out of memory\r\n");
-    heap.Free(reserve);
-    reserve = nullptr;
-    if (newHandler == nullptr) EndWithReport("doorhop: out of memory\r\n");
-    newHandler();
+    if (void* block = heap.Allocate(size)) return block;
+    HeapUsedUp();
   }
 }
 
 }  // namespace
+
+void HeapUsedUp() {
+  if (reserve == nullptr) EndOutOfMemory();
+  heap.Free(reserve);
+  reserve = nullptr;
+  if (newHandler == nullptr) EndOutOfMemory();
+  newHandler();
+}
 
 void StartProgramHeap(void* begin, std::size_t size) {
   heap.Init(begin, size);
@@ -43,7 +47,7 @@ void StartProgramHeap(void* begin, std::size_t size) {
 const Heap& ProgramHeap() { return heap; }
 
 bool HeapHasRoomFor(std::size_t size) {
-  void* block = heap.Allocate(size == 0 ? 1 : size);
+  void* block = heap.Allocate(size);
   if (block == nullptr) return false;
   heap.Free(block);
   return true;

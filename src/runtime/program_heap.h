@@ -16,6 +16,12 @@ void StartProgramHeap(void* begin, std::size_t size);
 
 const Heap& ProgramHeap();
 
+/// What operator new does when the heap has no block for it: the first
+/// time, frees the reserve and calls the new handler (std::set_new_handler);
+/// with no new handler, or once the reserve is gone, ends the program
+/// (runtime.h, EndOutOfMemory). Returns only when the new handler returned.
+void HeapUsedUp();
+
 /// Whether the heap has a free block of `size` bytes now; nothing is taken
 /// and nothing is freed to make room (the reserve stays set aside).
 bool HeapHasRoomFor(std::size_t size);

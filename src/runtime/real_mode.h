@@ -1,5 +1,6 @@
 // Calls of the DOS and BIOS services of real mode, for the DOS build: the
-// registers a service takes and gives, and the interrupt that calls it.
+// registers a service takes and gives, the interrupt that calls it, and
+// the services called from more than one place.
 #ifndef DOORHOP_RUNTIME_REAL_MODE_H_
 #define DOORHOP_RUNTIME_REAL_MODE_H_
 
@@ -22,8 +23,6 @@ struct Registers {
 
   std::uint16_t AX() const { return static_cast<std::uint16_t>(ax); }
   std::uint8_t AL() const { return static_cast<std::uint8_t>(ax); }
-  std::uint16_t BX() const { return static_cast<std::uint16_t>(bx); }
-  std::uint16_t CX() const { return static_cast<std::uint16_t>(cx); }
   std::uint16_t DX() const { return static_cast<std::uint16_t>(dx); }
   std::uint8_t DL() const { return static_cast<std::uint8_t>(dx); }
   std::uint8_t DH() const { return static_cast<std::uint8_t>(dx >> 8); }
@@ -90,6 +89,40 @@ inline void CopyWordsOut(const std::uint16_t* from, std::uint16_t segment, std::
 
 /// The BIOS data area's segment.
 inline constexpr std::uint16_t kBiosData = 0x0040;
+
+// The services that more than one part of the DOS build calls.
+
+/// Closes DOS's file handle `handle` (INT 21h 3Eh); false when DOS refuses.
+inline bool CloseHandle(std::uint16_t handle) {
+  Registers r;
+  r.ax = 0x3E00;
+  r.bx = handle;
+  Interrupt<0x21>(r);
+  return !r.carry;
+}
+
+/// DOS's Ctrl-Break checking (INT 21h 33h): whether DOS also looks for
+/// Ctrl-C and Ctrl-Break at calls other than console input and output.
+inline bool BreakChecking() {
+  Registers r;
+  r.ax = 0x3300;
+  Interrupt<0x21>(r);
+  return r.DL() != 0;
+}
+inline void SetBreakChecking(bool on) {
+  Registers r;
+  r.ax = 0x3301;
+  r.dx = on ? 1 : 0;
+  Interrupt<0x21>(r);
+}
+
+/// Gives the rest of the time slice to the other programs where a
+/// multitasker runs (INT 2Fh 1680h); elsewhere nothing happens.
+inline void GiveUpTimeSlice() {
+  Registers r;
+  r.ax = 0x1680;
+  Interrupt<0x2F>(r);
+}
 
 }  // namespace doorhop::runtime
 

@@ -19,12 +19,15 @@ extern volatile std::uint16_t doorhop_critical_error;
                                                         std::uint32_t blockEnd);
 }
 
+#ifdef DOORHOP_MEASURE_MEMORY
+// What the start-up fills the free memory with in the build that measures
+// it (start.S reads it from here): the bytes still holding it at the end
+// were never used.
+extern "C" const std::uint8_t doorhop_unused_fill = 0xA5;
+#endif
+
 namespace doorhop::runtime {
 namespace {
-
-// What the start-up fills the free memory with in a build that measures
-// it: the bytes still holding it were never used.
-constexpr std::uint8_t kUnused = 0xA5;
 
 struct Vector {
   std::uint16_t segment = 0;
@@ -35,9 +38,6 @@ struct Start {
   bool breakChecking = false;
   Vector ctrlC;
   Vector criticalError;
-  std::uint32_t stackBottom = 0;
-  std::uint32_t blockEnd = 0;
-  bool handlersInstalled = false;
 };
 Start start;
 
@@ -68,17 +68,43 @@ std::uint16_t OwnSegment() {
 }
 
 void WriteToStandardOutput(const char* text) {
-  std::uint16_t length = 0;
-  while (text[length] != 0) ++length;
   Registers r;
   r.ax = 0x4000;
   r.bx = 1;
-  r.cx = length;
+  r.cx = __builtin_strlen(text);
   r.dx = OffsetOf(text);
   Interrupt<0x21>(r);
 }
 
 #ifdef DOORHOP_MEASURE_MEMORY
+// The stack, as the start-up laid it out: from its bottom to the end of the
+// block.
+struct Stack {
+  std::uint32_t bottom = 0;
+  std::uint32_t end = 0;
+};
+Stack stack;
+
+// How much of the heap and the stack a run used at most, in bytes.
+struct MemoryUse {
+  std::uint32_t heapPeak = 0;
+  std::uint32_t heapSize = 0;
+  std::uint32_t stackPeak = 0;
+  std::uint32_t stackSize = 0;
+};
+
+MemoryUse MeasureMemoryUse() {
+  MemoryUse use;
+  use.heapPeak = ProgramHeap().peak();
+  use.heapSize = ProgramHeap().size();
+  use.stackSize = stack.end - stack.bottom;
+  const auto* bottom = reinterpret_cast<const std::uint8_t*>(stack.bottom);
+  std::uint32_t untouched = 0;
+  while (untouched < use.stackSize && bottom[untouched] == doorhop_unused_fill) ++untouched;
+  use.stackPeak = use.stackSize - untouched;
+  return use;
+}
+
 // Writes the memory the run used to MEMORY.TXT in the current directory:
 // "heap <peak> of <size>", "stack <peak> of <size>", one a line.
 void AppendNumber(char*& out, std::uint32_t value) {
@@ -120,10 +146,7 @@ void WriteMemoryReport() {
   r.cx = static_cast<std::uint16_t>(out - text);
   r.dx = OffsetOf(text);
   Interrupt<0x21>(r);
-  r = {};
-  r.ax = 0x3E00;
-  r.bx = handle;
-  Interrupt<0x21>(r);
+  CloseHandle(handle);
 }
 #endif
 
@@ -133,14 +156,12 @@ void EndProgram(int status) {
 #ifdef DOORHOP_MEASURE_MEMORY
   WriteMemoryReport();
 #endif
-  if (start.handlersInstalled) {
-    SetVector(0x23, start.ctrlC);
-    SetVector(0x24, start.criticalError);
-    Registers r;
-    r.ax = 0x3301;
-    r.dx = start.breakChecking ? 1 : 0;
-    Interrupt<0x21>(r);
-  }
+  // The handlers are always in place by now: nothing before them in
+  // StartProgram can end the program, and start.S's end for too little
+  // memory goes to DOS itself.
+  SetVector(0x23, start.ctrlC);
+  SetVector(0x24, start.criticalError);
+  SetBreakChecking(start.breakChecking);
   Registers r;
   r.ax = 0x4C00u | static_cast<std::uint8_t>(status);
   Interrupt<0x21>(r);
@@ -148,8 +169,13 @@ void EndProgram(int status) {
   }
 }
 
-void EndWithReport(const char* text) {
-  WriteToStandardOutput(text);
+void EndOutOfMemory() {
+  WriteToStandardOutput("doorhop: out of memory\r\n");
+  EndProgram(1);
+}
+
+void EndInternalError() {
+  WriteToStandardOutput("doorhop: internal error\r\n");
   EndProgram(1);
 }
 
@@ -159,44 +185,26 @@ int TakeCriticalError() {
   return code == 0xFFFF ? -1 : (code & 0xFF);
 }
 
-MemoryUse MeasureMemoryUse() {
-  MemoryUse use;
-  use.heapPeak = ProgramHeap().peak();
-  use.heapSize = ProgramHeap().size();
-  use.stackSize = start.blockEnd - start.stackBottom;
-#ifdef DOORHOP_MEASURE_MEMORY
-  const auto* bottom = reinterpret_cast<const std::uint8_t*>(start.stackBottom);
-  std::uint32_t untouched = 0;
-  while (untouched < use.stackSize && bottom[untouched] == kUnused) ++untouched;
-  use.stackPeak = use.stackSize - untouched;
-#else
-  (void)kUnused;
-#endif
-  return use;
-}
-
 // Called by the start-up with the stack at the top of the block: `dataEnd`
 // is the first byte past the program's data, `blockEnd` the end of the
 // memory the program may use (64 KiB, or less when DOS had no more).
 [[noreturn]] void StartProgram(std::uint32_t dataEnd, std::uint32_t blockEnd) {
   // Ctrl-C and Ctrl-Break go on as if they had not been pressed, and a
   // critical error fails the call that met it, from here to the end.
-  Registers r;
-  r.ax = 0x3300;
-  Interrupt<0x21>(r);
-  start.breakChecking = r.DL() != 0;
+  start.breakChecking = BreakChecking();
   start.ctrlC = GetVector(0x23);
   start.criticalError = GetVector(0x24);
   std::uint16_t own = OwnSegment();
   SetVector(0x23, {own, OffsetOf(reinterpret_cast<const void*>(&doorhop_ctrl_c_handler))});
   SetVector(0x24,
             {own, OffsetOf(reinterpret_cast<const void*>(&doorhop_critical_error_handler))});
-  start.handlersInstalled = true;
 
   auto stackSize = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(__stack_size));
-  start.blockEnd = blockEnd;
-  start.stackBottom = blockEnd - stackSize;
-  StartProgramHeap(reinterpret_cast<void*>(dataEnd), start.stackBottom - dataEnd);
+  std::uint32_t stackBottom = blockEnd - stackSize;
+#ifdef DOORHOP_MEASURE_MEMORY
+  stack = {stackBottom, blockEnd};
+#endif
+  StartProgramHeap(reinterpret_cast<void*>(dataEnd), stackBottom - dataEnd);
 
   for (void (**constructor)() = __init_array_start; constructor != __init_array_end; ++constructor) {
     (*constructor)();

@@ -10,8 +10,6 @@
 #ifndef DOORHOP_RUNTIME_RUNTIME_H_
 #define DOORHOP_RUNTIME_RUNTIME_H_
 
-#include <cstdint>
-
 /// The program, as the DOS build's start-up calls it. Never returns.
 extern "C" [[noreturn]] void DosMain();
 
@@ -22,11 +20,14 @@ namespace doorhop::runtime {
 /// the start, then returns to DOS. Every end of the program comes here.
 [[noreturn]] void EndProgram(int status);
 
-/// Writes `text` to standard output and ends the program with status 1:
-/// for the few ends that come from below the program (the heap used up
-/// while no one can take the failure, a broken contract of the standard
-/// library), which cannot go through its failure paths.
-[[noreturn]] void EndWithReport(const char* text);
+/// The few ends that come from below the program, which cannot go through
+/// its failure paths: each writes its line to standard output and ends the
+/// program with status 1.
+/// "doorhop: out of memory": the heap used up while no one can take the
+/// failure.
+[[noreturn]] void EndOutOfMemory();
+/// "doorhop: internal error": a broken contract of the standard library.
+[[noreturn]] void EndInternalError();
 
 /// The critical error that DOS met since the last call, as its critical-
 /// error handler is told it (0 write-protected, 2 drive not ready, ... 0Ch
@@ -34,15 +35,6 @@ namespace doorhop::runtime {
 /// every critical error with "fail", so that DOS refuses the call that met
 /// it (error 53h) instead of asking the user Abort, Retry, Ignore.
 int TakeCriticalError();
-
-/// How much of the heap and the stack a run used at most, in bytes.
-struct MemoryUse {
-  std::uint32_t heapPeak = 0;
-  std::uint32_t heapSize = 0;
-  std::uint32_t stackPeak = 0;  // 0 unless the build fills the stack (DOORHOP_MEASURE_MEMORY)
-  std::uint32_t stackSize = 0;
-};
-MemoryUse MeasureMemoryUse();
 
 }  // namespace doorhop::runtime
 

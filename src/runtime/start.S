@@ -36,8 +36,9 @@ _start:
         // The stack at the top of the block, a whole word below its end.
         leal -4(%ebx), %esp
 #ifdef DOORHOP_MEASURE_MEMORY
-        // Heap and stack filled with a byte that tells what was never used.
-        movb $0xA5, %al
+        // Heap and stack filled with a byte that tells what was never used
+        // (runtime.cc).
+        movb doorhop_unused_fill, %al
         movl $__bss_end, %edi
         movl %esp, %ecx
         subl %edi, %ecx

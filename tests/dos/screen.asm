@@ -1,4 +1,4 @@
-; The text screen for the tests, through the BIOS, in three commands:
+; The text screen for the tests, through the BIOS, in five commands:
 ;   SCREEN R          sets the VGA's text mode of 80 x 50
 ;   SCREEN B          switches DOS's Ctrl-Break checking on
 ;   SCREEN F          fills every row with its own mark: row 0 with 'a',

@@ -67,10 +67,7 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
         Interrupt<0x21>(cut);
         if (cut.carry) {
           Status status = Refused(context);
-          Registers close;
-          close.ax = 0x3E00;
-          close.bx = dosHandle;
-          Interrupt<0x21>(close);
+          runtime::CloseHandle(dosHandle);
           return status;
         }
       }
@@ -92,11 +89,7 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
     }
     // A tick at a time, handing the time to others where a multitasker runs.
     std::uint16_t tick = Ticks();
-    while (Ticks() == tick) {
-      Registers idle;
-      idle.ax = 0x1680;
-      Interrupt<0x2F>(idle);
-    }
+    while (Ticks() == tick) runtime::GiveUpTimeSlice();
   }
 }
 
@@ -110,33 +103,32 @@ Status MsDos::Add(std::uint16_t dosHandle, std::string_view name, std::string_vi
     *handle = entry.handle;
     return Status::Ok();
   }
-  Registers r;
-  r.ax = 0x3E00;
-  r.bx = dosHandle;
-  Interrupt<0x21>(r);
+  runtime::CloseHandle(dosHandle);
   return Status::Refused(Refusal::kTooManyOpenFiles, context);
 }
 
-bool MsDos::DosHandleOf(Handle handle, std::uint16_t* dosHandle) const {
+MsDos::Entry* MsDos::Find(Handle handle) {
+  for (Entry& entry : entries) {
+    if (entry.handle >= 0 && entry.handle == handle) return &entry;
+  }
+  return nullptr;
+}
+
+bool MsDos::DosHandleOf(Handle handle, std::uint16_t* dosHandle) {
   if (handle == kStandardInput || handle == kStandardOutput) {
     *dosHandle = static_cast<std::uint16_t>(handle);
     return true;
   }
-  for (const Entry& entry : entries) {
-    if (entry.handle >= 0 && entry.handle == handle) {
-      *dosHandle = entry.dosHandle;
-      return true;
-    }
-  }
-  return false;
+  const Entry* entry = Find(handle);
+  if (entry == nullptr) return false;
+  *dosHandle = entry->dosHandle;
+  return true;
 }
 
-std::string MsDos::NameOf(Handle handle) const {
+std::string MsDos::NameOf(Handle handle) {
   if (handle == kStandardInput) return "standard input";
   if (handle == kStandardOutput) return "standard output";
-  for (const Entry& entry : entries) {
-    if (entry.handle >= 0 && entry.handle == handle) return entry.name;
-  }
+  if (const Entry* entry = Find(handle)) return entry->name;
   return "handle " + std::to_string(handle);
 }
 
@@ -149,17 +141,11 @@ Status MsDos::Close(Handle handle) {
   if (handle == kStandardInput || handle == kStandardOutput) {
     return Status::Refused(Refusal::kInvalidHandle, context);  // never closed
   }
-  for (Entry& entry : entries) {
-    if (entry.handle < 0 || entry.handle != handle) continue;
-    entry.handle = -1;
-    entry.name.clear();
-    Registers r;
-    r.ax = 0x3E00;
-    r.bx = entry.dosHandle;
-    Interrupt<0x21>(r);
-    return r.carry ? Refused(context) : Status::Ok();
-  }
-  return Status::Refused(Refusal::kInvalidHandle, context);
+  Entry* entry = Find(handle);
+  if (entry == nullptr) return Status::Refused(Refusal::kInvalidHandle, context);
+  entry->handle = -1;
+  entry->name.clear();
+  return runtime::CloseHandle(entry->dosHandle) ? Status::Ok() : Refused(context);
 }
 
 Status MsDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) {
@@ -304,19 +290,9 @@ void MsDos::DirectConsoleOutput(std::uint8_t byte) {
   Interrupt<0x21>(r);
 }
 
-bool MsDos::BreakChecking() {
-  Registers r;
-  r.ax = 0x3300;
-  Interrupt<0x21>(r);
-  return r.DL() != 0;
-}
+bool MsDos::BreakChecking() { return runtime::BreakChecking(); }
 
-void MsDos::SetBreakChecking(bool on) {
-  Registers r;
-  r.ax = 0x3301;
-  r.dx = on ? 1 : 0;
-  Interrupt<0x21>(r);
-}
+void MsDos::SetBreakChecking(bool on) { runtime::SetBreakChecking(on); }
 
 void MsDos::Exit(int status) { runtime::EndProgram(status); }
 

@@ -61,9 +61,11 @@ class MsDos final : public Dos {
                       Handle* handle);
   Status Add(std::uint16_t dosHandle, std::string_view name, std::string_view context,
              Handle* handle);
+  // The entry of a handle the program opened; nullptr when there is none.
+  Entry* Find(Handle handle);
   // DOS's number for a handle; false when the program has no such handle.
-  bool DosHandleOf(Handle handle, std::uint16_t* dosHandle) const;
-  std::string NameOf(Handle handle) const;
+  bool DosHandleOf(Handle handle, std::uint16_t* dosHandle);
+  std::string NameOf(Handle handle);
   std::string DeviceContext(std::string_view what, Handle handle) const;
   Status DeviceBits(Handle handle, std::string_view context, std::uint16_t* dosHandle,
                     std::uint16_t* bits);

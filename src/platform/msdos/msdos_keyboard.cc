@@ -21,9 +21,7 @@ bool MsDosKeyboard::KeyWaiting() {
   r.ax = enhanced ? 0x1100 : 0x0100;
   Interrupt<0x16>(r);
   if (!r.zero) return true;
-  Registers idle;
-  idle.ax = 0x1680;
-  Interrupt<0x2F>(idle);
+  runtime::GiveUpTimeSlice();
   return false;
 }
 

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "runtime/program_heap.h"
-#include "runtime/runtime.h"
 
 namespace doorhop::platform::msdos {
 namespace {
@@ -11,24 +10,20 @@ namespace {
 // What the new handler needs: a plain function that operator new calls, so
 // this is state of the run, as MsDosMemory is the run's.
 ExhaustionHandler* exhaustionHandler = nullptr;
-// Set once the handler runs: it may allocate, and memory that runs out again
-// meanwhile must not start it a second time.
-bool handling = false;
 
-void OnAllocationFailure() {
-  if (exhaustionHandler == nullptr || handling) {
-    runtime::EndWithReport("doorhop: out of memory\r\n");
-  }
-  handling = true;
-  exhaustionHandler->MemoryExhausted();
-}
+// Called once at most: the runtime's operator new ends the program itself
+// when the heap is used up again (runtime/memory.cc).
+void OnAllocationFailure() { exhaustionHandler->MemoryExhausted(); }
 
 }  // namespace
 
-MsDosMemory::MsDosMemory() { std::set_new_handler(OnAllocationFailure); }
-
 bool MsDosMemory::Grants(std::size_t bytes) { return runtime::HeapHasRoomFor(bytes); }
 
-void MsDosMemory::SetExhaustionHandler(ExhaustionHandler* handler) { exhaustionHandler = handler; }
+// Without a handler, no new handler: operator new then ends the program at
+// once.
+void MsDosMemory::SetExhaustionHandler(ExhaustionHandler* handler) {
+  exhaustionHandler = handler;
+  std::set_new_handler(handler != nullptr ? OnAllocationFailure : nullptr);
+}
 
 }  // namespace doorhop::platform::msdos

@@ -14,8 +14,6 @@ namespace doorhop::platform::msdos {
 /// "doorhop: out of memory" and status 1.
 class MsDosMemory final : public Memory {
  public:
-  MsDosMemory();
-
   /// Whether the heap has a free block of that size now.
   bool Grants(std::size_t bytes) override;
   void SetExhaustionHandler(ExhaustionHandler* handler) override;

@@ -8,7 +8,7 @@
 namespace doorhop::platform::msdos {
 
 Platform MsDosPlatform() {
-  static MsDosMemory memory;  // first: the rest may allocate
+  static MsDosMemory memory;
   static MsDos dos;
   static MsDosDisplay display;
   static MsDosKeyboard keyboard;
