@@ -1,7 +1,7 @@
 # The DOS build: build-dos/DOORHOP.EXE, a tiny-model MZ executable for a 386
 # or later under DOS 3.1 or later, from the program's own sources on DOS's
 # services (src/platform/msdos/) and the program's own runtime
-# (src/runtime/). Debian's clang and lld build it, with the i386 headers of
+# (src/platform/msdos/runtime/). Debian's clang and lld build it, with the i386 headers of
 # g++-multilib; nothing of a DOS C library is used. Included by Makefile.
 DOS_DIR ?= build-dos
 DOS_CXX ?= clang++
@@ -15,19 +15,19 @@ DOS_CXXFLAGS = $(DOS_TARGET) -std=c++20 -ffreestanding -fno-exceptions -fno-rtti
   -fno-asynchronous-unwind-tables -fno-pic -fno-threadsafe-statics -Oz -mregparm=3 \
   -ffunction-sections -fdata-sections -Isrc -MMD -MP \
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wold-style-cast -Werror
-DOS_LDFLAGS = -m elf_i386 -T src/runtime/doorhop.ld --gc-sections --icf=all
+DOS_LDFLAGS = -m elf_i386 -T src/platform/msdos/runtime/doorhop.ld --gc-sections --icf=all
 
 # The program's own logic is what the Linux build links as doorhop_core.
 DOS_CORE := $(shell sed -n '/^set(DOORHOP_CORE_SOURCES/,/^)/s/^ *\(src\/[^ ]*\.cc\).*/\1/p' CMakeLists.txt)
-DOS_RUNTIME := $(filter-out %_test.cc,$(wildcard src/runtime/*.cc))
+DOS_RUNTIME := $(filter-out %_test.cc,$(wildcard src/platform/msdos/runtime/*.cc))
 DOS_SOURCES := $(DOS_CORE) $(filter-out %_test.cc,$(wildcard src/platform/msdos/*.cc)) \
-  $(DOS_RUNTIME) src/main_dos.cpp
+  $(DOS_RUNTIME) src/main.cc
 
-DOS_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,$(DOS_SOURCES)) $(DOS_DIR)/obj/runtime/start.S.o
+DOS_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,$(DOS_SOURCES)) $(DOS_DIR)/obj/platform/msdos/runtime/start.S.o
 
 # The build that measures (dos-measure, below) differs only in the files
 # that read DOORHOP_MEASURE_MEMORY; the rest are the plain build's objects.
-DOS_MEASURED := runtime/runtime.cc.o runtime/start.S.o
+DOS_MEASURED := platform/msdos/runtime/runtime.cc.o platform/msdos/runtime/start.S.o
 DOS_MEASURE_OBJECTS := $(filter-out $(addprefix $(DOS_DIR)/obj/,$(DOS_MEASURED)),$(DOS_OBJECTS)) \
   $(addprefix $(DOS_DIR)/measure/,$(DOS_MEASURED))
 
@@ -57,20 +57,20 @@ dos-if-possible:
 # MEMORY.TXT at its end: what make bench reports.
 dos-measure: $(DOS_DIR)/measure/DOORHOP.EXE
 
-$(DOS_DIR)/DOORHOP.EXE: $(DOS_OBJECTS) src/runtime/doorhop.ld
+$(DOS_DIR)/DOORHOP.EXE: $(DOS_OBJECTS) src/platform/msdos/runtime/doorhop.ld
 	$(DOS_LD) $(DOS_LDFLAGS) -Map=$(DOS_DIR)/DOORHOP.MAP --oformat binary $(DOS_OBJECTS) -o $@
 
-$(DOS_DIR)/measure/DOORHOP.EXE: $(DOS_MEASURE_OBJECTS) src/runtime/doorhop.ld
+$(DOS_DIR)/measure/DOORHOP.EXE: $(DOS_MEASURE_OBJECTS) src/platform/msdos/runtime/doorhop.ld
 	$(DOS_LD) $(DOS_LDFLAGS) --oformat binary $(DOS_MEASURE_OBJECTS) -o $@
 
 # The DOS services alone, through the seam's file contract, for the tests
 # (tests/dos/dos_contract_probe.cc).
 DOS_PROBE_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,src/platform/status.cc \
   src/platform/msdos/dos_error.cc src/platform/msdos/msdos_dos.cc $(DOS_RUNTIME)) \
-  $(DOS_DIR)/obj/runtime/start.S.o $(DOS_DIR)/probe/dos_contract_probe.cc.o
+  $(DOS_DIR)/obj/platform/msdos/runtime/start.S.o $(DOS_DIR)/probe/dos_contract_probe.cc.o
 dos-probe: $(DOS_DIR)/PROBE.EXE
 
-$(DOS_DIR)/PROBE.EXE: $(DOS_PROBE_OBJECTS) src/runtime/doorhop.ld
+$(DOS_DIR)/PROBE.EXE: $(DOS_PROBE_OBJECTS) src/platform/msdos/runtime/doorhop.ld
 	$(DOS_LD) $(DOS_LDFLAGS) --oformat binary $(DOS_PROBE_OBJECTS) -o $@
 
 $(DOS_DIR)/probe/%.cc.o: tests/dos/%.cc dos.mk

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "failure_catcher.h"
-#include "platform/host/host_dos.h"
+#include "platform/host/files/host_dos.h"
 #include "platform/host/host_memory.h"
 #include "platform/sim/sim_display.h"
 #include "platform/sim/sim_keyboard.h"
@@ -35,9 +35,9 @@ struct ItemFile {
     }
     size = bytes.size();
     scratch.WriteFile("ITEMS.TXT", bytes);
-    platform::host::HostSettings settings;
+    platform::host::files::HostSettings settings;
     settings.drives['C'] = scratch.path();
-    dos = platform::host::NewHostDos(settings);
+    dos = platform::host::files::NewHostDos(settings);
   }
   test::ScratchDir scratch;
   std::size_t size = 0;
@@ -68,8 +68,8 @@ BENCHMARK(BareBlockReads)->Unit(benchmark::kMillisecond);
 
 void ItemReaderAllItems(benchmark::State& state) {
   ItemFile& file = File();
-  sim::SimDisplay display;
-  sim::SimKeyboard keyboard;
+  platform::sim::SimDisplay display;
+  platform::sim::SimKeyboard keyboard;
   platform::host::HostMemory memory(nullptr);
   textio::Program program(platform::Platform{*file.dos, display, keyboard, memory});
   test::FailureCatcher catcher;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos_path.h"
+#include "platform/shared/dos_path.h"
 #include "platform/sim/sim_machine.h"
 #include "textio/file_names.h"
 
@@ -15,8 +15,8 @@ namespace {
 // A completed component: a name part of one to eight bytes, then perhaps a
 // dot and at most three bytes; none of them forbidden or a small letter.
 bool ValidComponent(std::string_view component) {
-  using doorhop::platform::IsForbiddenInName;
-  using doorhop::platform::UpperDosChar;
+  using doorhop::platform::shared::IsForbiddenInName;
+  using doorhop::platform::shared::UpperDosChar;
   if (component.empty()) return true;  // two separators in a row stay
   std::size_t dot = component.find('.');
   std::string_view name = component.substr(0, dot);
@@ -37,8 +37,8 @@ bool ValidComponent(std::string_view component) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace doorhop;
-  static sim::SimMachine* machine = [] {
-    auto* m = new sim::SimMachine();
+  static platform::sim::SimMachine* machine = [] {
+    auto* m = new platform::sim::SimMachine();
     m->dos.SetCurrentDirectory('C', "BBS\\DOOR");
     m->dos.SetCurrentDirectory('D', "");
     return m;
@@ -48,16 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (completed.kind == textio::CompletedPath::Kind::kPath) {
     const std::string& p = completed.path;
     if (p.size() > textio::kMaxCompletedPath || p.size() < 3) std::abort();
-    if (p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || !platform::IsDosSeparator(p[2])) std::abort();
+    if (p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || !platform::shared::IsDosSeparator(p[2])) std::abort();
     std::size_t start = 3;
     while (start <= p.size()) {
       std::size_t end = start;
-      while (end < p.size() && !platform::IsDosSeparator(p[end])) ++end;
+      while (end < p.size() && !platform::shared::IsDosSeparator(p[end])) ++end;
       std::string_view component(p.data() + start, end - start);
       if (component == "." || component == ".." || !ValidComponent(component)) std::abort();
       start = end + 1;
     }
   }
-  if (!machine->dos.CallsOf(sim::Op::kOpen).empty()) std::abort();
+  if (!machine->dos.CallsOf(platform::sim::Op::kOpen).empty()) std::abort();
   return 0;
 }

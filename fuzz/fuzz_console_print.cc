@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t choices = data[2];
   std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
-  sim::SimMachine machine(width, height);
+  platform::sim::SimMachine machine(width, height);
   machine.dos.SetStandardOutputRedirected((choices & 1) != 0);
   machine.display.SetCursor({(choices >> 1) % height, (choices >> 3) % width});
   std::string bottom(static_cast<std::size_t>(width), 'B');

@@ -86,7 +86,7 @@ std::vector<std::string> ReadByScript(std::string_view filler, std::string_view 
     }
   }
   reader.Close();
-  std::size_t reads = sim.machine.dos.CallsOf(sim::Op::kRead).size();
+  std::size_t reads = sim.machine.dos.CallsOf(platform::sim::Op::kRead).size();
   // One read per block, and one more that finds the end.
   if (reads > file.size() / ItemReader::kBlockSize + 2) std::abort();
   if (!sim.machine.Violations().empty()) std::abort();

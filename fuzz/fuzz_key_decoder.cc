@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/host/key_decoder.h"
+#include "platform/host/terminal/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace doorhop::platform::host;
+  using namespace doorhop::platform::host::terminal;
   for (int run = 0; run < 4; ++run) {
     bool awaitingCursorReport = (run & 1) != 0;
     CharacterSet characters = (run & 2) != 0 ? CharacterSet::kCp437 : CharacterSet::kUtf8;

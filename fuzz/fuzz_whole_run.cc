@@ -27,14 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input = rest.substr(doorLength);
 
   constexpr std::string_view kOld = "@echo off\r\nBBS.COM /B1 /S1 /O /H /V1\r\n";
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
   machine.dos.SetCurrentDirectory('C', "BBS");
   machine.dos.AddFile("C:\\BBS\\DOORHOP.CFG", config);
   machine.dos.AddFile("C:\\BBS\\DOOR.SYS", door);
   machine.dos.AddFile("C:\\WWIV\\WWIV.BAT", kOld);
   machine.dos.SetStandardInputRedirected(input);
-  const sim::Fault& memoryRefused = machine.dos.AddFault(
-      {.op = sim::Op::kMemory, .nth = data[4] == 0 ? INT_MAX : data[4], .persistent = true});
+  const platform::sim::Fault& memoryRefused = machine.dos.AddFault(
+      {.op = platform::sim::Op::kMemory, .nth = data[4] == 0 ? INT_MAX : data[4], .persistent = true});
   test::SimRunEnd end = test::RunOnSim(machine);
 
   if (end.waitedForever) std::abort();
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every batch file the run may have written, wherever the configuration
   // put it: the one file that was there before, or new ones.
   bool wroteBatch = false;
-  for (const sim::Call& call : machine.dos.Calls()) {
-    if (call.op == sim::Op::kWrite && call.path != "<stdout>" && call.size > 0) wroteBatch = true;
+  for (const platform::sim::Call& call : machine.dos.Calls()) {
+    if (call.op == platform::sim::Op::kWrite && call.path != "<stdout>" && call.size > 0) wroteBatch = true;
   }
   if (end.status == 0) {
     if (!wroteBatch || memoryRefused.fired != 0) std::abort();

@@ -57,7 +57,7 @@ struct BridgeRun {
   }
   std::string Batch() { return machine.dos.FileBytes(kBatchPath).value_or("<none>"); }
 
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
 };
 
 }  // namespace doorhop::test

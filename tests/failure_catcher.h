@@ -25,7 +25,7 @@ struct ProgramOnSim {
   ProgramOnSim() : program(std::make_unique<textio::Program>(machine.platform())) {
     program->SetFailureSink(&catcher);
   }
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
   FailureCatcher catcher;
   std::unique_ptr<textio::Program> program;
 };

@@ -4,13 +4,13 @@
 
 namespace doorhop::test {
 
-SimRunEnd RunOnSim(sim::SimMachine& machine) {
+SimRunEnd RunOnSim(platform::sim::SimMachine& machine) {
   SimRunEnd end;
   try {
     bridge::RunBridge(machine.platform());
-  } catch (const sim::ProgramEnded& ended) {
+  } catch (const platform::sim::ProgramEnded& ended) {
     end.status = ended.status;
-  } catch (const sim::WaitedForever&) {
+  } catch (const platform::sim::WaitedForever&) {
     end.waitedForever = true;
   }
   return end;

@@ -14,7 +14,7 @@ struct SimRunEnd {
 };
 
 /// Runs the program on `machine` until it ends.
-SimRunEnd RunOnSim(sim::SimMachine& machine);
+SimRunEnd RunOnSim(platform::sim::SimMachine& machine);
 
 }  // namespace doorhop::test
 

@@ -121,7 +121,7 @@ TEST(BridgeConfig, EachEntryIsListedAsSoonAsItIsRead) {
   bytes.resize(512, ' ');
   bytes += "\r\nBOB,2\r\n";
   run.ConfigBytes(bytes);
-  run.machine.dos.AddFault({.op = sim::Op::kRead, .nth = 2,
+  run.machine.dos.AddFault({.op = platform::sim::Op::kRead, .nth = 2,
                             .refusal = platform::Refusal::kReadFault,
                             .path = test::kConfigPath});
   EXPECT_EQ(run.Run().status, 1);

@@ -5,14 +5,14 @@
 namespace doorhop::bridge {
 namespace {
 
-using sim::Op;
+using platform::sim::Op;
 using test::BridgeRun;
 using test::kConfigTrapLines;
 using test::kDoorPath;
 using test::kDoorTrapLines;
 
 // The screen before the key, on the display.
-std::string ScreenText(sim::SimMachine& machine) {
+std::string ScreenText(platform::sim::SimMachine& machine) {
   std::string text;
   for (int row = 0; row < 25; ++row) {
     std::string line = machine.display.TrimmedRow(row);

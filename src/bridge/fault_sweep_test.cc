@@ -11,9 +11,9 @@ namespace doorhop::bridge {
 namespace {
 
 using platform::Refusal;
-using sim::Call;
-using sim::Fault;
-using sim::Op;
+using platform::sim::Call;
+using platform::sim::Fault;
+using platform::sim::Op;
 using test::BridgeRun;
 using test::kBatchPath;
 using test::kConfigTrapLines;
@@ -143,7 +143,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
       const int nth = swept.nth;
       if (call.path == "<stdout>") continue;  // refused console writes are ignored by design
       for (const FaultSet& set : FaultSetsFor(call, nth)) {
-        SCOPED_TRACE(std::string(sim::OpName(call.op)) + " #" + std::to_string(nth) + " of " +
+        SCOPED_TRACE(std::string(platform::sim::OpName(call.op)) + " #" + std::to_string(nth) + " of " +
                      call.path + ": " + set.name);
         BridgeRun run;
         Arrange(run, scenario);

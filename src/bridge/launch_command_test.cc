@@ -111,7 +111,7 @@ TEST(LaunchCommand, ACommandOverTheLengthLimitFails) {
 
 TEST(LaunchCommand, ACommandWhoseMemoryIsRefusedFails) {
   ProgramOnSim sim;
-  sim.machine.dos.AddFault({.op = sim::Op::kMemory, .nth = 1, .persistent = true});
+  sim.machine.dos.AddFault({.op = platform::sim::Op::kMemory, .nth = 1, .persistent = true});
   DoorInfo door{"COM1:", "2400", "19200", "ANN", /*userNameIsWholeLine=*/true};
   try {
     BuildRemoteCommand(*sim.program, Table({{"ANN", "5"}}), door);

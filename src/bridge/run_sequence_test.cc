@@ -5,7 +5,7 @@
 namespace doorhop::bridge {
 namespace {
 
-using sim::Op;
+using platform::sim::Op;
 using test::BridgeRun;
 using test::kBatchPath;
 using test::kConfigTrapLines;
@@ -25,7 +25,7 @@ TEST(RunSequence, RemoteCallerInTheTableGetsTheFullCommand) {
   EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B2400 /S19200 /O /H /V5\r\n");
   // The door file is opened twice, each time from its start.
   int doorOpens = 0;
-  for (const sim::Call& call : run.machine.dos.CallsOf(Op::kOpen)) doorOpens += call.path == kDoorPath;
+  for (const platform::sim::Call& call : run.machine.dos.CallsOf(Op::kOpen)) doorOpens += call.path == kDoorPath;
   EXPECT_EQ(doorOpens, 2);
 }
 
@@ -38,7 +38,7 @@ TEST(RunSequence, LocalLogOnReadsOnlyTheFirstItemAndGetsTheFixedCommand) {
   EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
   EXPECT_EQ(run.Batch().size(), 31u);
   int doorReads = 0;
-  for (const sim::Call& call : run.machine.dos.CallsOf(Op::kRead)) doorReads += call.path == kDoorPath;
+  for (const platform::sim::Call& call : run.machine.dos.CallsOf(Op::kRead)) doorReads += call.path == kDoorPath;
   EXPECT_EQ(doorReads, 1);
 }
 

@@ -4,11 +4,10 @@
 // services that the program was first written against, so that the text
 // input and output code above reads as it would there.
 //
-// Three implementations exist: the Linux host (platform/host/host_platform.h),
-// the simulated machine for tests (platform/sim/sim_machine.h) and MS-DOS
-// (platform/msdos/msdos_platform.h); the contracts below hold on each
-// (platform/file_contract_test.cc on the first two, the DOS contract probe
-// of tests/dos/ on the third). No call
+// Three implementations exist: the Linux host (platform/host/files/), the
+// simulated machine for tests (platform/sim/) and MS-DOS (platform/msdos/);
+// the contracts below hold on each (platform/file_contract_test.cc on the
+// first two, the DOS contract probe of tests/dos/ on the third). No call
 // prints, and none returns by throwing: every refusal comes back as a
 // Status. Exit does not return at all (the simulated machine's Exit ends a
 // run by throwing ProgramEnded, which only its test drivers catch).

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/host_dos.h"
+#include "platform/host/files/host_dos.h"
 #include "platform/sim/sim_machine.h"
 #include "scratch_dir.h"
 
@@ -51,10 +51,10 @@ class SimContract final : public ContractMachine {
 class HostContract final : public ContractMachine {
  public:
   HostContract() {
-    host::HostSettings settings;
+    host::files::HostSettings settings;
     settings.drives['C'] = scratch.path();
     settings.holdWaitMs = 50;  // nothing else runs that could let a held file go
-    hostDos = host::NewHostDos(settings);
+    hostDos = host::files::NewHostDos(settings);
   }
   Dos& dos() override { return *hostDos; }
   void AddFile(const std::string& path, std::string_view bytes, bool readOnly) override {

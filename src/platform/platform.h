@@ -17,6 +17,13 @@ struct Platform {
   Memory& memory;
 };
 
+/// The machine this build runs on: made on the first call and kept until
+/// the program ends. Each build links one definition of it: the Linux host
+/// (platform/host/host_platform.cc) or MS-DOS
+/// (platform/msdos/msdos_platform.cc). The simulated machine is made by the
+/// tests themselves (platform/sim/sim_machine.h).
+Platform ThisMachine();
+
 }  // namespace doorhop::platform
 
 #endif  // DOORHOP_PLATFORM_PLATFORM_H_

@@ -10,7 +10,7 @@
 namespace doorhop::textio {
 namespace {
 
-using sim::Op;
+using platform::sim::Op;
 
 // Where printing goes: the display, or redirected standard output.
 enum class Output { kDisplay, kRedirected };
@@ -33,7 +33,7 @@ struct ConsoleOnSim {
   int Column() { return machine.display.Cursor().column; }
   std::string Row(int row) { return machine.display.TrimmedRow(row); }
 
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
   std::unique_ptr<Program> program;
   std::unique_ptr<Console> console;
 };
@@ -271,7 +271,7 @@ TEST(Console, RedirectedOutputGetsEveryByteWithCrLfLineEnds) {
   EXPECT_EQ(sim.machine.dos.StandardOutput(),
             "a\tb12345678\tc\r\nx\r\ny\r\nz\r\n\a\x0cname          5\r\n");
   // Each byte is one write of one byte.
-  for (const sim::Call& call : sim.machine.dos.CallsOf(Op::kWrite)) EXPECT_EQ(call.size, 1u);
+  for (const platform::sim::Call& call : sim.machine.dos.CallsOf(Op::kWrite)) EXPECT_EQ(call.size, 1u);
   EXPECT_EQ(sim.machine.dos.CallsOf(Op::kWrite).size(),
             sim.machine.dos.StandardOutput().size() - 1);  // the bell is not a write
 }
@@ -299,9 +299,9 @@ struct WaitOnSim : ConsoleOnSim {
   std::string Wait() {
     try {
       return Describe(console->WaitKey());
-    } catch (const sim::ProgramEnded& ended) {
+    } catch (const platform::sim::ProgramEnded& ended) {
       return "ended " + std::to_string(ended.status);
-    } catch (const sim::WaitedForever&) {
+    } catch (const platform::sim::WaitedForever&) {
       return "waited forever";
     }
   }
@@ -317,7 +317,7 @@ TEST(ConsoleWaitKey, RedirectedInputGivesOneByteThenNoMoreInput) {
   struct Case {
     const char* name;
     std::string input;
-    std::vector<sim::Fault> faults;
+    std::vector<platform::sim::Fault> faults;
     std::vector<std::string> waits;
   } cases[] = {
       {"a byte, then the input used up", "q", {}, {"q", "no more input"}},
@@ -329,7 +329,7 @@ TEST(ConsoleWaitKey, RedirectedInputGivesOneByteThenNoMoreInput) {
     SCOPED_TRACE(c.name);
     WaitOnSim sim;
     sim.machine.dos.SetStandardInputRedirected(c.input);
-    for (const sim::Fault& fault : c.faults) sim.machine.dos.AddFault(fault);
+    for (const platform::sim::Fault& fault : c.faults) sim.machine.dos.AddFault(fault);
     sim.console = std::make_unique<Console>(*sim.program);
     for (const std::string& expected : c.waits) EXPECT_EQ(sim.Wait(), expected);
     EXPECT_FALSE(sim.machine.dos.ExitStatus().has_value());

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/shared/dos_path.h"
 
 namespace doorhop::textio {
 namespace {
@@ -18,7 +18,7 @@ NamedDevice DeviceOf(std::string_view path) {
       {"PIPE", NamedDevice::kPipe},
   }};
   for (const auto& [name, device] : kDevices) {
-    if (platform::SameDosName(path.substr(0, 4), name)) return device;
+    if (platform::shared::SameDosName(path.substr(0, 4), name)) return device;
   }
   return NamedDevice::kNone;
 }
@@ -72,7 +72,7 @@ bool ShapeComponent(std::string_view component, std::string* shaped) {
 // front of it.
 platform::Status FromRoot(platform::Dos& dos, char drive, std::string_view rest,
                           std::string* full) {
-  if (!rest.empty() && platform::IsDosSeparator(rest.front())) {
+  if (!rest.empty() && platform::shared::IsDosSeparator(rest.front())) {
     *full = rest;
     return platform::Status::Ok();
   }
@@ -89,8 +89,8 @@ platform::Status FromRoot(platform::Dos& dos, char drive, std::string_view rest,
 // hold.
 bool UpperCaseChecked(std::string* full) {
   for (char& c : *full) {
-    if (platform::IsForbiddenInName(static_cast<unsigned char>(c))) return false;
-    c = platform::UpperDosChar(c);
+    if (platform::shared::IsForbiddenInName(static_cast<unsigned char>(c))) return false;
+    c = platform::shared::UpperDosChar(c);
   }
   return true;
 }
@@ -101,7 +101,7 @@ bool UpperCaseChecked(std::string* full) {
 bool ComponentPieces(std::string_view full, std::vector<Piece>* pieces, std::string* problem) {
   for (std::size_t i = 1; i <= full.size();) {
     std::size_t end = i;
-    while (end < full.size() && !platform::IsDosSeparator(full[end])) ++end;
+    while (end < full.size() && !platform::shared::IsDosSeparator(full[end])) ++end;
     std::string_view component = full.substr(i, end - i);
     char separator = end < full.size() ? full[end] : 0;
     if (component.empty() && i == full.size()) break;  // after a separator at the end
@@ -139,8 +139,8 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
     return result;
   }
 
-  bool ownDrive = platform::HasDrivePrefix(path);
-  char drive = ownDrive ? platform::DriveOfLetter(path[0]) : dos.CurrentDrive();
+  bool ownDrive = platform::shared::HasDrivePrefix(path);
+  char drive = ownDrive ? platform::shared::DriveOfLetter(path[0]) : dos.CurrentDrive();
   std::string_view rest = path;
   if (ownDrive) {
     if (drive == 0) return Bad("a drive that is no letter");

@@ -12,7 +12,7 @@ namespace {
 using Kind = CompletedPath::Kind;
 
 // The completed path, "device", "bad" or "unavailable".
-std::string Complete(sim::SimMachine& machine, std::string_view path) {
+std::string Complete(platform::sim::SimMachine& machine, std::string_view path) {
   CompletedPath completed = CompletePath(machine.dos, path);
   switch (completed.kind) {
     case Kind::kPath: return completed.path;
@@ -66,18 +66,18 @@ TEST(CompletePath, CompletesAndChecksAsDosDoes) {
       {"1:\\X", "bad", "a drive that is no letter"},
       {"Q:X", "unavailable", "a drive without a readable current directory"},
   };
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
   machine.dos.SetCurrentDirectory('C', "BBS");
   machine.dos.SetCurrentDirectory('D', "DOORS");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.why) + ": " + c.path);
     EXPECT_EQ(Complete(machine, c.path), c.expected);
   }
-  EXPECT_TRUE(machine.dos.CallsOf(sim::Op::kOpen).empty());
+  EXPECT_TRUE(machine.dos.CallsOf(platform::sim::Op::kOpen).empty());
 }
 
 TEST(CompletePath, APathWithoutADriveTakesTheCurrentDrive) {
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
   machine.dos.SetCurrentDirectory('D', "DOORS");
   machine.dos.SetCurrentDrive('D');
   EXPECT_EQ(Complete(machine, "door.sys"), "D:\\DOORS\\DOOR.SYS");
@@ -86,7 +86,7 @@ TEST(CompletePath, APathWithoutADriveTakesTheCurrentDrive) {
 }
 
 TEST(CompletePath, LimitsTheCompletedPathTo129Bytes) {
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
   // "C:\" and fifteen components of "ABCDEFGH\" make 3 + 135; trim to the edge.
   std::string path = "C:";
   while (path.size() < 129) path += "\\ABCDEFG";
@@ -99,7 +99,7 @@ TEST(CompletePath, LimitsTheCompletedPathTo129Bytes) {
 }
 
 TEST(CompletePath, AnswersEveryByteStringWithoutLooping) {
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
   std::string path;
   for (int seed = 1; seed < 3000; ++seed) {
     path.clear();

@@ -10,7 +10,7 @@
 namespace doorhop::textio {
 namespace {
 
-using sim::Op;
+using platform::sim::Op;
 using test::Failed;
 using test::ProgramOnSim;
 
@@ -208,9 +208,9 @@ TEST(ItemReader, ReadsOneBlockPerOperatingSystemRead) {
   }
   reader.Close();
   EXPECT_EQ(items, 200);
-  std::vector<sim::Call> reads = sim.machine.dos.CallsOf(Op::kRead);
+  std::vector<platform::sim::Call> reads = sim.machine.dos.CallsOf(Op::kRead);
   ASSERT_EQ(reads.size(), 5u);  // four blocks, then the read that finds the end
-  for (const sim::Call& read : reads) EXPECT_EQ(read.size, 512u);
+  for (const platform::sim::Call& read : reads) EXPECT_EQ(read.size, 512u);
   EXPECT_EQ(reads[3].result, 1690u - 3 * 512u);
   EXPECT_EQ(reads[4].result, 0u);
 }
@@ -263,7 +263,7 @@ TEST(ItemReader, AnItemFailsWhenItsGatheredBytesReachTheLimit) {
 
 // What failed the reading of the first item of `content` with `fault`
 // armed; "" when nothing did.
-std::string FirstItemFailure(std::string_view content, const sim::Fault& fault) {
+std::string FirstItemFailure(std::string_view content, const platform::sim::Fault& fault) {
   ProgramOnSim sim;
   sim.machine.dos.AddFile(kPath, content);
   sim.machine.dos.AddFault(fault);

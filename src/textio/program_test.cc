@@ -9,7 +9,7 @@
 namespace doorhop::textio {
 namespace {
 
-using sim::Op;
+using platform::sim::Op;
 using test::Failed;
 using test::ProgramOnSim;
 
@@ -66,9 +66,9 @@ TEST(ProgramMemory, MemoryThatRunsOutUnaskedFailsWhileTheProgramLives) {
     EXPECT_EQ(failed.what, "out of memory");
   }
   // A program that is gone handles nothing: the machine ends at once.
-  sim::SimMachine machine;
+  platform::sim::SimMachine machine;
   { Program gone(machine.platform()); }
-  EXPECT_THROW(machine.dos.ExhaustMemory(), sim::ProgramEnded);
+  EXPECT_THROW(machine.dos.ExhaustMemory(), platform::sim::ProgramEnded);
   EXPECT_EQ(machine.dos.ExitStatus(), 1);
 }
 

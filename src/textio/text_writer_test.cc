@@ -10,7 +10,7 @@ namespace doorhop::textio {
 namespace {
 
 using platform::Refusal;
-using sim::Op;
+using platform::sim::Op;
 using test::Failed;
 using test::ProgramOnSim;
 
@@ -21,7 +21,7 @@ struct WriterOnSim : ProgramOnSim {
   std::string Bytes() { return machine.dos.FileBytes(kBatch).value_or("<missing>"); }
   std::vector<std::size_t> WriteSizes() {
     std::vector<std::size_t> sizes;
-    for (const sim::Call& call : machine.dos.CallsOf(Op::kWrite)) sizes.push_back(call.size);
+    for (const platform::sim::Call& call : machine.dos.CallsOf(Op::kWrite)) sizes.push_back(call.size);
     return sizes;
   }
   // Writes the two lines of a batch file and closes it: the failure's

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/msdos/msdos_dos.h"
-#include "runtime/runtime.h"
+#include "platform/msdos/runtime/runtime.h"
 
 namespace doorhop::platform {
 namespace {
@@ -95,7 +95,7 @@ void RunChecks(Dos& dos) {
 }  // namespace
 }  // namespace doorhop::platform
 
-void DosMain() {
+int main() {
   doorhop::platform::msdos::MsDos dos;
   doorhop::platform::RunChecks(dos);
   doorhop::platform::report += "done\r\n";
@@ -107,5 +107,5 @@ void DosMain() {
     (void)dos.Write(handle, bytes, &taken);
     (void)dos.Close(handle);
   }
-  doorhop::runtime::EndProgram(0);
+  return 0;
 }

@@ -8,7 +8,7 @@
 namespace doorhop::platform::host {
 
 /// One for the process, made at start-up before anything else
-/// (platform/host/host_platform.h): it installs the process's new handler,
+/// (platform/host/host_platform.cc): it installs the process's new handler,
 /// through which an allocation that finds no memory goes to the exhaustion
 /// handler instead of throwing std::bad_alloc and aborting the program.
 /// Ending at once is `restoreTerminal` (async-signal-safe calls only; null

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "platform/host/host_platform.h"
+#include "platform/platform.h"
 #include "textio/program.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -110,7 +110,7 @@ TEST(HostMemory, ExhaustedMemoryReachesTheProgramsFailures) {
         _exit(5);
       }
     };
-    textio::Program program(HostPlatform());
+    textio::Program program(ThisMachine());
     LoggingSink sink;
     program.SetFailureSink(&sink);
     AllocateTooMuch();

@@ -1,4 +1,8 @@
-#include "platform/host/host_platform.h"
+// The Linux host behind the platform seam, set up from the environment:
+// drives from DOORHOP_DRIVE_<LETTER> (host/files/host_dos.h), the display
+// and keyboard of the terminal when there is one, the C++ runtime's memory
+// with the new handler set (host/host_memory.h).
+#include "platform/platform.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,17 +11,30 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/host/character_set.h"
-#include "platform/host/host_display.h"
+#include "platform/host/terminal/character_set.h"
+#include "platform/host/terminal/host_display.h"
 #include "platform/host/ending_signals.h"
-#include "platform/host/host_dos.h"
-#include "platform/host/host_keyboard.h"
+#include "platform/host/files/host_dos.h"
+#include "platform/host/terminal/host_keyboard.h"
 #include "platform/host/host_memory.h"
-#include "platform/host/host_terminal.h"
+#include "platform/host/terminal/host_terminal.h"
 #include "platform/host/job_control.h"
 
-namespace doorhop::platform::host {
+namespace doorhop::platform {
 namespace {
+
+using host::EndOnSignals;
+using host::FollowJobControl;
+using host::HostMemory;
+using host::files::HostSettingsFromEnvironment;
+using host::files::NewHostDos;
+using host::terminal::CharacterSetOfEnvironment;
+using host::terminal::HostDisplay;
+using host::terminal::HostKeyboard;
+using host::terminal::HostTerminal;
+using host::terminal::ResumeTerminalFromSignal;
+using host::terminal::RestoreTerminalFromSignal;
+using host::terminal::SuspendTerminalFromSignal;
 
 struct HostMachine {
   HostMachine()
@@ -58,7 +75,7 @@ void FillClosedStandardDescriptors() {
 
 }  // namespace
 
-Platform HostPlatform() {
+Platform ThisMachine() {
   // Made once, and lives until the process ends.
   static HostMachine* machine = [] {
     FillClosedStandardDescriptors();
@@ -67,4 +84,4 @@ Platform HostPlatform() {
   return Platform{*machine->dos, machine->display, machine->keyboard, machine->memory};
 }
 
-}  // namespace doorhop::platform::host
+}  // namespace doorhop::platform

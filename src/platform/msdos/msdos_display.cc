@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/real_mode.h"
+#include "platform/msdos/runtime/real_mode.h"
 
 namespace doorhop::platform::msdos {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/msdos/msdos_dos.h"
 
 #include "platform/msdos/dos_error.h"
-#include "runtime/real_mode.h"
-#include "runtime/runtime.h"
+#include "platform/msdos/runtime/real_mode.h"
+#include "platform/msdos/runtime/runtime.h"
 
 namespace doorhop::platform::msdos {
 namespace {

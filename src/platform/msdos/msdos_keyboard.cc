@@ -1,6 +1,6 @@
 #include "platform/msdos/msdos_keyboard.h"
 
-#include "runtime/real_mode.h"
+#include "platform/msdos/runtime/real_mode.h"
 
 namespace doorhop::platform::msdos {
 namespace {

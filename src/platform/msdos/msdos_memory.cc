@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "runtime/program_heap.h"
+#include "platform/msdos/runtime/program_heap.h"
 
 namespace doorhop::platform::msdos {
 namespace {

@@ -9,7 +9,7 @@
 
 namespace doorhop::platform::msdos {
 
-/// One for the run (platform/msdos/msdos_platform.h). Ending at once, when
+/// One for the run (platform/msdos/msdos_platform.cc). Ending at once, when
 /// the handler is missing or the memory runs out again while it runs, is
 /// "doorhop: out of memory" and status 1.
 class MsDosMemory final : public Memory {

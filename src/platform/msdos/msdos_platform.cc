@@ -1,18 +1,20 @@
-#include "platform/msdos/msdos_platform.h"
+// DOS's services behind the platform seam, for the DOS build: the display
+// and keyboard as the BIOS reports them when the program starts.
+#include "platform/platform.h"
 
 #include "platform/msdos/msdos_display.h"
 #include "platform/msdos/msdos_dos.h"
 #include "platform/msdos/msdos_keyboard.h"
 #include "platform/msdos/msdos_memory.h"
 
-namespace doorhop::platform::msdos {
+namespace doorhop::platform {
 
-Platform MsDosPlatform() {
-  static MsDosMemory memory;
-  static MsDos dos;
-  static MsDosDisplay display;
-  static MsDosKeyboard keyboard;
+Platform ThisMachine() {
+  static msdos::MsDosMemory memory;
+  static msdos::MsDos dos;
+  static msdos::MsDosDisplay display;
+  static msdos::MsDosKeyboard keyboard;
   return Platform{dos, display, keyboard, memory};
 }
 
-}  // namespace doorhop::platform::msdos
+}  // namespace doorhop::platform

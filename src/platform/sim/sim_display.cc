@@ -1,6 +1,6 @@
 #include "platform/sim/sim_display.h"
 
-namespace doorhop::sim {
+namespace doorhop::platform::sim {
 namespace {
 
 std::string Place(int row, int column) {
@@ -85,4 +85,4 @@ void SimDisplay::BlankRows(int top, int bottom, std::uint8_t attribute) {
   }
 }
 
-}  // namespace doorhop::sim
+}  // namespace doorhop::platform::sim

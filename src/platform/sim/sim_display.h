@@ -9,7 +9,7 @@
 
 #include "platform/display.h"
 
-namespace doorhop::sim {
+namespace doorhop::platform::sim {
 
 struct Cell {
   std::uint8_t glyph = ' ';
@@ -60,6 +60,6 @@ class SimDisplay final : public platform::Display {
   std::vector<std::string> violations;
 };
 
-}  // namespace doorhop::sim
+}  // namespace doorhop::platform::sim
 
 #endif  // DOORHOP_PLATFORM_SIM_SIM_DISPLAY_H_

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace doorhop::sim {
+namespace doorhop::platform::sim {
 
 using platform::Access;
-using platform::DosDevice;
-using platform::DosPath;
+using platform::shared::DosDevice;
+using platform::shared::DosPath;
 
 namespace {
 constexpr std::string_view kStdinName = "<stdin>";
@@ -43,7 +43,7 @@ std::string SimDos::KeyOf(const DosPath& path, std::size_t count) {
   if (count == 0) key += '\\';
   for (std::size_t i = 0; i < count; ++i) {
     key += '\\';
-    key += platform::UpperDosName(path.components[i]);
+    key += platform::shared::UpperDosName(path.components[i]);
   }
   return key;
 }
@@ -59,7 +59,7 @@ std::string SimDos::SetUpPath(std::string_view path, std::size_t skip) {
   while (!rest.empty()) {
     std::size_t end = rest.find('\\');
     std::string_view component = rest.substr(0, end);
-    if (!platform::IsDosName(component)) {
+    if (!platform::shared::IsDosName(component)) {
       violations.push_back("set up with " + std::string(path) + ", whose " +
                            std::string(component) + " is no DOS name");
     }
@@ -72,7 +72,7 @@ void SimDos::AddDirectory(std::string_view path) { AddDirectoryKey(SetUpPath(pat
 
 void SimDos::AddDirectoryKey(std::string_view key) {
   DosPath parsed;
-  parsed.drive = platform::UpperDosChar(key.empty() ? '\0' : key[0]);
+  parsed.drive = platform::shared::UpperDosChar(key.empty() ? '\0' : key[0]);
   AddDrive(parsed.drive);
   std::string_view rest = key.substr(std::min<std::size_t>(3, key.size()));
   while (!rest.empty()) {
@@ -87,7 +87,7 @@ void SimDos::AddFile(std::string_view path, std::string_view bytes, bool readOnl
   std::string key = SetUpPath(path, 3);
   std::size_t cut = key.rfind('\\');
   AddDirectoryKey(std::string_view(key).substr(0, cut));
-  files[platform::UpperDosName(key)] = SimFile{std::string(bytes), readOnly};
+  files[platform::shared::UpperDosName(key)] = SimFile{std::string(bytes), readOnly};
 }
 
 void SimDos::SetCurrentDirectory(char drive, std::string_view directory) {
@@ -107,13 +107,13 @@ const Fault& SimDos::AddFault(const Fault& fault) {
 }
 
 std::optional<std::string> SimDos::FileBytes(std::string_view path) const {
-  auto it = files.find(platform::UpperDosName(path));
+  auto it = files.find(platform::shared::UpperDosName(path));
   if (it == files.end()) return std::nullopt;
   return it->second.bytes;
 }
 
 bool SimDos::Exists(std::string_view path) const {
-  std::string key = platform::UpperDosName(path);
+  std::string key = platform::shared::UpperDosName(path);
   return files.count(key) != 0 || directories.count(key) != 0;
 }
 
@@ -129,7 +129,7 @@ const Fault* SimDos::Inject(Op op, std::string_view path) {
   const Fault* first = nullptr;
   for (Fault& fault : faults) {
     if (fault.op != op) continue;
-    if (!fault.path.empty() && !platform::SameDosName(fault.path, path)) continue;
+    if (!fault.path.empty() && !platform::shared::SameDosName(fault.path, path)) continue;
     ++fault.seen;
     if (fault.seen == fault.nth || (fault.persistent && fault.seen > fault.nth)) {
       ++fault.fired;
@@ -181,7 +181,7 @@ Handle SimDos::Allocate(OpenHandle handle, Op op) {
 
 Status SimDos::Locate(std::string_view path, std::string_view context,
                       DosPath* parsed, std::string* key) {
-  Status status = platform::ParseDosPath(path, *this, context, parsed);
+  Status status = platform::shared::ParseDosPath(path, *this, context, parsed);
   if (!status.ok()) return status;
   if (drives.count(parsed->drive) == 0) {
     return Status::Refused(Refusal::kInvalidDrive, context);
@@ -471,4 +471,4 @@ void SimDos::Exit(int status) {
   throw ProgramEnded{status};
 }
 
-}  // namespace doorhop::sim
+}  // namespace doorhop::platform::sim

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/dos_path.h"
+#include "platform/shared/dos_path.h"
 #include "platform/memory.h"
 
-namespace doorhop::sim {
+namespace doorhop::platform::sim {
 
 using platform::Handle;
 using platform::Refusal;
@@ -174,19 +174,19 @@ class SimDos final : public platform::Dos, public platform::Memory {
     std::string key;  // the file's key, or the device's name
     bool readable = false;
     bool writable = false;
-    platform::DosDevice device = platform::DosDevice::kNone;
+    platform::shared::DosDevice device = platform::shared::DosDevice::kNone;
     std::uint64_t position = 0;
     bool raw = false;
     ReadEnd readEnd;
   };
 
-  static std::string KeyOf(const platform::DosPath& path, std::size_t count);
+  static std::string KeyOf(const platform::shared::DosPath& path, std::size_t count);
   std::string SetUpPath(std::string_view path, std::size_t skip);
   // A set-up path already checked and made a key of.
   void AddDirectoryKey(std::string_view key);
   Status OpenOrCreate(Op op, std::string_view path, platform::Access access, Handle* handle);
   Status Locate(std::string_view path, std::string_view context,
-                platform::DosPath* parsed, std::string* key);
+                platform::shared::DosPath* parsed, std::string* key);
   const Fault* Inject(Op op, std::string_view path);
   Call& Log(Op op, std::string_view path, std::size_t size = 0);
   Status Refuse(Call& call, Refusal refusal, std::string_view context);
@@ -229,6 +229,6 @@ class SimDos final : public platform::Dos, public platform::Memory {
   bool exhaustionHandled = false;
 };
 
-}  // namespace doorhop::sim
+}  // namespace doorhop::platform::sim
 
 #endif  // DOORHOP_PLATFORM_SIM_SIM_DOS_H_

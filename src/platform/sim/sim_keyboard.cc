@@ -1,6 +1,6 @@
 #include "platform/sim/sim_keyboard.h"
 
-namespace doorhop::sim {
+namespace doorhop::platform::sim {
 
 bool SimKeyboard::KeyWaiting() {
   if (!keys.empty()) return true;
@@ -28,4 +28,4 @@ platform::KeyWord SimKeyboard::ReadKey() {
   return key;
 }
 
-}  // namespace doorhop::sim
+}  // namespace doorhop::platform::sim

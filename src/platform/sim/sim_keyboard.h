@@ -7,7 +7,7 @@
 
 #include "platform/keyboard.h"
 
-namespace doorhop::sim {
+namespace doorhop::platform::sim {
 
 /// Thrown when the program polls an empty keyboard for too long: on the
 /// simulated machine no key will ever come. Only test drivers catch it.
@@ -38,6 +38,6 @@ class SimKeyboard final : public platform::Keyboard {
   int pollsSinceEndAsked = 0;
 };
 
-}  // namespace doorhop::sim
+}  // namespace doorhop::platform::sim
 
 #endif  // DOORHOP_PLATFORM_SIM_SIM_KEYBOARD_H_

@@ -12,7 +12,7 @@
 #include "platform/sim/sim_dos.h"
 #include "platform/sim/sim_keyboard.h"
 
-namespace doorhop::sim {
+namespace doorhop::platform::sim {
 
 /// A fresh machine has drive C: with its root as the current directory,
 /// standard input and output redirected and empty, an 80 x 25 display of
@@ -35,6 +35,6 @@ struct SimMachine {
   SimKeyboard keyboard;
 };
 
-}  // namespace doorhop::sim
+}  // namespace doorhop::platform::sim
 
 #endif  // DOORHOP_PLATFORM_SIM_SIM_MACHINE_H_

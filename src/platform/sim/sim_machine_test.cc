@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace doorhop::sim {
+namespace doorhop::platform::sim {
 namespace {
 
 using platform::Access;
@@ -198,4 +198,4 @@ TEST(SimMachine, TheKeyboardNeverWaitsForever) {
 }
 
 }  // namespace
-}  // namespace doorhop::sim
+}  // namespace doorhop::platform::sim

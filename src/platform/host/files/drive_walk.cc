@@ -1,0 +1,430 @@
+#include "platform/host/files/drive_walk.h"
+
+#include <dirent.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/shared/dos_path.h"
+#include "platform/host/files/host_error.h"
+
+namespace doorhop::platform::host::files {
+namespace {
+
+constexpr int kMaxLinks = 40;
+
+// The components of a host path; empty ones and "." are dropped.
+std::vector<std::string> HostComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return parts;
+}
+
+// What a name finds in a directory: the entry, as the host looks at it
+// without following a link.
+struct Entry {
+  std::string name;  // empty when nothing matched
+  struct stat info {};
+};
+
+// The names in `directory`, "." and ".." left out; the host's error number
+// when it cannot be read, 0 when it could.
+int ListNames(int directory, std::vector<std::string>* names) {
+  UniqueFd listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing.valid()) return errno;
+  alignas(dirent64) char buffer[8192];
+  for (;;) {
+    ssize_t length = getdents64(listing.get(), buffer, sizeof buffer);
+    if (length < 0) return errno;
+    if (length == 0) return 0;
+    for (ssize_t at = 0; at < length;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names->emplace_back(name);
+    }
+  }
+}
+
+bool DirectoryIdOf(int directory, shared::HostDirectoryId* id) {
+  struct stat info;
+  if (fstat(directory, &info) != 0) return false;
+  *id = {info.st_dev, info.st_ino};
+  return true;
+}
+
+// The aliases `kept` holds for `directory`; false when the directory
+// cannot be told.
+bool KeptIn(int directory, const shared::KeptAliases& kept, std::vector<shared::DosAlias>* here) {
+  here->clear();
+  if (kept.empty()) return true;
+  shared::HostDirectoryId id;
+  if (!DirectoryIdOf(directory, &id)) return false;
+  auto found = kept.find(id);
+  if (found != kept.end()) *here = found->second;
+  return true;
+}
+
+// A step that found nothing to go on in: the directory is missing (or is
+// none, or was swapped for a link meanwhile) unless the host says why else.
+Status StepFailed(int error, std::string_view context) {
+  if (error == ENOENT || error == ENOTDIR || error == ELOOP || error == 0) {
+    return Status::Refused(Refusal::kPathNotFound, context);
+  }
+  return HostError(error, context, Refusal::kPathNotFound);
+}
+
+class Walker {
+ public:
+  Walker(const HostDrive& drive, const shared::KeptAliases& kept, std::string_view context)
+      : drive(drive), kept(kept), context(context) {}
+
+  Status Walk(const std::vector<std::string>& components, WalkEnd* end) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      bool last = i + 1 == components.size();
+      // A DOS path has its dots taken out before it gets here; a host name
+      // that brings some in (a directory called "..\x") leads nowhere.
+      const std::string& component = components[i];
+      if (component.empty() || component == "." || component == "..") {
+        return Refused(Refusal::kPathNotFound);
+      }
+      std::string hostName;
+      int error = 0;  // why no entry was found, where the host says
+      Status status = FindDosName(component, &hostName, &error);
+      if (!status.ok()) return status;
+      Entry entry;
+      if (!hostName.empty()) entry = Look(hostName, &error);
+      status = Visit(component, entry, error, last, /*throughLink=*/false, end);
+      if (!status.ok()) return status;
+    }
+    return Status::Ok();
+  }
+
+ private:
+  // The directory the walk stands in: the last one opened, or the root.
+  int Current() const { return stack.empty() ? drive.root.get() : stack.back().get(); }
+  Status Refused(Refusal refusal, std::string_view detail = {}) const {
+    return Status::Refused(refusal, context, detail);
+  }
+
+  // The host name in the current directory that `dosName` finds, "" for
+  // none (with `*unlisted` the host's error when the directory could not be
+  // listed). When it finds more than one, none is taken: whoever may add an
+  // entry beside another's could otherwise put a look-alike there that wins
+  // over it.
+  Status FindDosName(const std::string& dosName, std::string* hostName, int* unlisted) const {
+    std::vector<std::string> names;
+    *unlisted = ListNames(Current(), &names);
+    if (*unlisted != 0) return Status::Ok();
+    std::vector<std::string> found;
+    for (const std::string& name : names) {
+      if (shared::SameDosName(name, dosName)) found.push_back(name);
+    }
+    if (found.size() > 1) return Refused(Refusal::kAccessDenied, "host names that differ only in case");
+    std::vector<shared::DosAlias> keptHere;
+    if (!KeptIn(Current(), kept, &keptHere)) return HostError(errno, context, Refusal::kGeneralFailure);
+    for (const shared::DosAlias& alias : keptHere) {
+      if (!shared::SameDosName(alias.dosName, dosName)) continue;
+      if (!found.empty()) return Refused(Refusal::kAccessDenied, "a host name alike a kept alias");
+      if (std::find(names.begin(), names.end(), alias.hostName) == names.end()) {
+        return Refused(Refusal::kAccessDenied, "the directory of a kept alias is gone");
+      }
+      found.push_back(alias.hostName);
+    }
+    // Every alias holds a "~": a name without one is none.
+    if (found.empty() && dosName.find('~') != std::string::npos) {
+      for (const shared::DosAlias& alias : shared::AliasesOf(std::move(names), keptHere)) {
+        if (shared::SameDosName(alias.dosName, dosName)) found.push_back(alias.hostName);
+      }
+    }
+    if (!found.empty()) *hostName = found.front();
+    return Status::Ok();
+  }
+
+  // Where the walk ends: the entry `name` of the current directory, with
+  // what it is, or none when it is missing.
+  Status End(const std::string& name, const struct stat* info, WalkEnd* end) {
+    if (stack.empty()) {
+      end->directory.Reset(fcntl(drive.root.get(), F_DUPFD_CLOEXEC, 0));
+      if (!end->directory.valid()) return HostError(errno, context, Refusal::kGeneralFailure);
+    } else {
+      end->directory = std::move(stack.back());
+    }
+    end->name = name;
+    end->exists = info != nullptr;
+    if (info != nullptr) end->info = *info;
+    return Status::Ok();
+  }
+
+  // The walk ends at the current directory itself, reached by a link.
+  Status AtCurrentDirectory(WalkEnd* end) {
+    struct stat info;
+    if (fstat(Current(), &info) != 0) return HostError(errno, context, Refusal::kPathNotFound);
+    return End(".", &info, end);
+  }
+
+  // The entry of the current directory by its host name, or none, with
+  // `*error` the host's reason.
+  Entry Look(const std::string& name, int* error) const {
+    Entry entry;
+    if (fstatat(Current(), name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0) {
+      entry.name = name;
+    } else {
+      *error = errno;
+    }
+    return entry;
+  }
+
+  // Goes on to `entry`, found for `name`; when it is none (the host's
+  // reason in `error`, 0 for plainly none), the walk fails on the way, and
+  // at its end finds `name` missing, or, `throughLink`, a link that leads
+  // nowhere.
+  Status Visit(const std::string& name, const Entry& entry, int error, bool last,
+               bool throughLink, WalkEnd* end) {
+    if (!entry.name.empty()) return Step(entry, last, end);
+    if (!last) return StepFailed(error, context);
+    if (throughLink) return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
+    return End(name, nullptr, end);
+  }
+
+  // One step to `entry` of the current directory; `last` when it ends the
+  // walk.
+  Status Step(const Entry& entry, bool last, WalkEnd* end) {
+    if (S_ISLNK(entry.info.st_mode)) return FollowLink(entry.name, last, end);
+    if (last) return End(entry.name, &entry.info, end);
+    if (!S_ISDIR(entry.info.st_mode)) return Refused(Refusal::kPathNotFound);
+    // Never a link: one swapped in since the look makes this fail.
+    UniqueFd next(openat(Current(), entry.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.valid()) return StepFailed(errno, context);
+    stack.push_back(std::move(next));
+    return Status::Ok();
+  }
+
+  Status FollowLink(const std::string& name, bool last, WalkEnd* end) {
+    if (++links > kMaxLinks) return Refused(Refusal::kAccessDenied, "too many links");
+    char target[PATH_MAX];
+    ssize_t length = readlinkat(Current(), name.c_str(), target, sizeof target);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
+      return Refused(Refusal::kPathNotFound);  // no longer a link: swapped meanwhile
+    }
+    std::string_view text(target, static_cast<std::size_t>(length));
+    std::vector<std::string> parts;
+    if (!text.empty() && text[0] == '/') {
+      if (!InsideDrive(std::string(text), &parts)) {
+        return Refused(Refusal::kAccessDenied, "a link out of the drive");
+      }
+      stack.clear();  // back at the root
+    } else {
+      parts = HostComponents(text);
+    }
+    return WalkHostNames(parts, last, /*throughLink=*/true, end);
+  }
+
+ public:
+  // Host names from the current directory: matched exactly, ".." one up
+  // but never above the root. `last` when they end the walk; a last one
+  // that is missing leads nowhere `throughLink`, else it is missing.
+  Status WalkHostNames(const std::vector<std::string>& parts, bool last, bool throughLink,
+                       WalkEnd* end) {
+    if (parts.empty()) return last ? AtCurrentDirectory(end) : Status::Ok();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      bool partLast = last && i + 1 == parts.size();
+      if (parts[i] == "..") {
+        if (stack.empty()) return Refused(Refusal::kAccessDenied, "a link out of the drive");
+        stack.pop_back();
+        if (partLast) return AtCurrentDirectory(end);
+        continue;
+      }
+      int error = 0;
+      Entry entry = Look(parts[i], &error);
+      Status status = Visit(parts[i], entry, error, partLast, throughLink, end);
+      if (!status.ok()) return status;
+    }
+    return Status::Ok();
+  }
+
+ private:
+
+  // The components below the drive's root of an absolute link target, when
+  // it lies inside the drive: as written under the root's real path, or,
+  // for a target written through other links, as the host resolves it now
+  // (what is then walked is checked step by step all the same).
+  bool InsideDrive(const std::string& target, std::vector<std::string>* parts) const {
+    std::vector<std::string> rootParts = HostComponents(drive.realRoot);
+    if (PartsBelow(rootParts, target, parts)) return true;
+    char resolved[PATH_MAX];
+    return realpath(target.c_str(), resolved) != nullptr && PartsBelow(rootParts, resolved, parts);
+  }
+
+  // The components of `path` below `rootParts`, when it lies under them.
+  static bool PartsBelow(const std::vector<std::string>& rootParts, std::string_view path,
+                         std::vector<std::string>* parts) {
+    std::vector<std::string> all = HostComponents(path);
+    if (all.size() < rootParts.size() || !std::equal(rootParts.begin(), rootParts.end(), all.begin())) {
+      return false;
+    }
+    parts->assign(all.begin() + static_cast<std::ptrdiff_t>(rootParts.size()), all.end());
+    return true;
+  }
+
+  const HostDrive& drive;
+  const shared::KeptAliases& kept;
+  std::string_view context;
+  std::vector<UniqueFd> stack;  // the directories below the root, down to the current one
+  int links = 0;
+};
+
+// The drive among `drives` whose root directory `directory` is, if any.
+const HostDrive* DriveAt(int directory, const std::vector<const HostDrive*>& drives) {
+  struct stat here;
+  if (fstat(directory, &here) != 0) return nullptr;
+  for (const HostDrive* drive : drives) {
+    struct stat root;
+    if (fstat(drive->root.get(), &root) == 0 && root.st_dev == here.st_dev &&
+        root.st_ino == here.st_ino) {
+      return drive;
+    }
+  }
+  return nullptr;
+}
+
+// The alias of `hostName` in `directory`, which `kept` then keeps for the
+// run; false when the directory cannot be read or gives it none.
+bool KeepAlias(int directory, const std::string& hostName, shared::KeptAliases* kept, std::string* dosName) {
+  std::vector<std::string> names;
+  shared::HostDirectoryId id;
+  if (ListNames(directory, &names) != 0 || !DirectoryIdOf(directory, &id)) return false;
+  auto keptThere = kept->find(id);
+  std::vector<shared::DosAlias> keptHere =
+      keptThere == kept->end() ? std::vector<shared::DosAlias>() : keptThere->second;
+  for (const shared::DosAlias& alias : shared::AliasesOf(std::move(names), keptHere)) {
+    if (alias.hostName != hostName) continue;
+    if (std::find(keptHere.begin(), keptHere.end(), alias) == keptHere.end()) {
+      (*kept)[id].push_back(alias);
+    }
+    *dosName = alias.dosName;
+    return true;
+  }
+  return false;
+}
+
+// An absolute host path's components with "x/.." pairs taken out as
+// written, as the sysop means them.
+std::deque<std::string> Normalized(const std::string& path) {
+  std::deque<std::string> parts;
+  for (std::string& part : HostComponents(path)) {
+    if (part == ".." && !parts.empty() && parts.back() != "..") {
+      parts.pop_back();
+    } else {
+      parts.push_back(std::move(part));
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others) {
+  HostDrive drive;
+  std::string path = configured;
+  if (path.empty()) return drive;
+  if (path[0] != '/') {
+    char working[PATH_MAX];
+    if (getcwd(working, sizeof working) == nullptr) return drive;
+    path = std::string(working) + "/" + path;
+  }
+  std::deque<std::string> pending = Normalized(path);
+  std::string normalized;  // as the walk below takes it, for the fallback at the end
+  for (const std::string& part : pending) normalized += "/" + part;
+  if (normalized.empty()) normalized = "/";
+  UniqueFd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  int links = 0;
+  while (current.valid()) {
+    if (const HostDrive* outer = DriveAt(current.get(), others)) {
+      // From here on the way lies inside another drive, and is walked as a
+      // path in it: links that lead out of it are not followed.
+      WalkEnd end;
+      std::vector<std::string> rest(pending.begin(), pending.end());
+      shared::KeptAliases noAliases;  // host names are matched exactly here
+      Walker walker(*outer, noAliases, "open the drive");
+      if (!walker.WalkHostNames(rest, /*last=*/true, /*throughLink=*/false, &end).ok() ||
+          !end.exists || !S_ISDIR(end.info.st_mode)) {
+        return drive;
+      }
+      current.Reset(openat(end.directory.get(), end.name.c_str(),
+                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      break;
+    }
+    if (pending.empty()) break;
+    std::string part = std::move(pending.front());
+    pending.pop_front();
+    if (part == "..") {
+      current.Reset(openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      continue;
+    }
+    struct stat info;
+    if (fstatat(current.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return drive;
+    if (S_ISLNK(info.st_mode)) {
+      char target[PATH_MAX];
+      ssize_t length = readlinkat(current.get(), part.c_str(), target, sizeof target);
+      if (++links > kMaxLinks || length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
+        return drive;
+      }
+      std::string text(target, static_cast<std::size_t>(length));
+      std::vector<std::string> parts = HostComponents(text);
+      pending.insert(pending.begin(), parts.begin(), parts.end());
+      if (text[0] == '/') current.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      continue;
+    }
+    if (!S_ISDIR(info.st_mode)) return drive;
+    current.Reset(openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  }
+  if (!current.valid()) return drive;
+  char real[PATH_MAX];
+  std::string self = "/proc/self/fd/" + std::to_string(current.get());
+  ssize_t length = readlink(self.c_str(), real, sizeof real);
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof real) {
+    drive.realRoot.assign(real, static_cast<std::size_t>(length));
+  } else if (realpath(normalized.c_str(), real) != nullptr) {
+    drive.realRoot = real;
+  }
+  drive.root = std::move(current);
+  return drive;
+}
+
+Status WalkDrivePath(const HostDrive& drive, const shared::KeptAliases& kept,
+                     const std::vector<std::string>& components, std::string_view context,
+                     WalkEnd* end) {
+  return Walker(drive, kept, context).Walk(components, end);
+}
+
+bool DosDirectoryOf(const HostDrive& drive, std::string_view hostPath, shared::KeptAliases* kept,
+                    std::string* dosDirectory) {
+  std::string dos;
+  UniqueFd held;
+  int current = drive.root.get();
+  for (const std::string& hostName : HostComponents(hostPath)) {
+    if (hostName == "..") return false;
+    std::string dosName = hostName;
+    if (!shared::IsDosName(hostName) && !KeepAlias(current, hostName, kept, &dosName)) return false;
+    held.Reset(openat(current, hostName.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!held.valid()) return false;
+    current = held.get();
+    if (!dos.empty()) dos += '\\';
+    dos += dosName;
+  }
+  *dosDirectory = std::move(dos);
+  return true;
+}
+
+}  // namespace doorhop::platform::host::files

@@ -1,0 +1,83 @@
+// Finds the host file that a DOS path names inside a drive, step by step
+// from the drive's root directory, so that nothing outside the drive can be
+// reached, not even while another program renames or swaps directories and
+// links during the walk: every step is taken relative to a directory handle
+// already held, no step lets the host follow a link by itself, and a link
+// is read and then followed only when what it names lies inside the drive.
+#ifndef DOORHOP_PLATFORM_HOST_FILES_DRIVE_WALK_H_
+#define DOORHOP_PLATFORM_HOST_FILES_DRIVE_WALK_H_
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/shared/dos_alias.h"
+#include "platform/host/files/unique_fd.h"
+#include "platform/status.h"
+
+namespace doorhop::platform::host::files {
+
+/// A drive on the host: its root directory's real path (no links in it)
+/// and a handle on that directory, held for the run; none when the
+/// directory is missing.
+struct HostDrive {
+  std::string realRoot;
+  UniqueFd root;
+};
+
+/// Opens the directory that a drive is mapped onto, `configured` (relative
+/// to the working directory unless absolute; "x/.." pairs are taken out as
+/// written). The way there is the sysop's own and is followed as the host
+/// follows it, links and all, until it enters the root of one of the other
+/// drives, `others`: from there on it is walked as a path inside that
+/// drive, so that nobody who can write inside that drive can swing this one
+/// out of it. No root handle when the directory is missing or cannot be
+/// reached so.
+HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others);
+
+/// Where a walk ended: the directory the last component lies in, and the
+/// host name of the entry there.
+struct WalkEnd {
+  UniqueFd directory;
+  /// The entry's host name in `directory`; "." when the path named a
+  /// directory by a link that leads to it; the DOS name as written when
+  /// nothing matched it.
+  std::string name;
+  bool exists = false;
+  struct stat info {};  // of the entry, when it exists: never a link
+};
+
+/// Walks `components`, DOS names from the drive's root, to their host
+/// entry. A DOS name finds the host name that matches it apart from the
+/// case of a to z, else the host name whose alias it is: an alias that
+/// `kept` holds for that directory, else one that the directory's names
+/// give now (platform/shared/dos_alias.h). It never finds a host name that it
+/// matches only after the 8.3 rules would shape that name. When it finds
+/// more than one entry (host names that differ only in case, or a host name
+/// and a kept alias), or a kept alias whose host name is gone, it is
+/// kAccessDenied. The components of a link's target are host names,
+/// matched exactly. A link is followed when what it names lies inside the
+/// drive, at most 40 links in one walk. A directory on the way that is
+/// missing (or is no directory) is kPathNotFound; a link out of the drive,
+/// or one that leads nowhere, is kAccessDenied. REQUIRES: `components` not
+/// empty; `drive.root` valid.
+Status WalkDrivePath(const HostDrive& drive, const shared::KeptAliases& kept,
+                     const std::vector<std::string>& components, std::string_view context,
+                     WalkEnd* end);
+
+/// The DOS form of the directory `hostPath` of the drive (host names from
+/// its root, "/" between them), as Dos::CurrentDirectory gives it: "" for
+/// the root, else the DOS names of its components with backslashes between
+/// them. A host name that is a DOS name (platform/shared/dos_path.h, IsDosName)
+/// stands as it is; any other stands as its alias in the directory it lies
+/// in, which is added to `kept` for that directory so that it keeps naming
+/// it. False when a directory on the way cannot be opened or listed, is a
+/// link, or gets no alias.
+bool DosDirectoryOf(const HostDrive& drive, std::string_view hostPath, shared::KeptAliases* kept,
+                    std::string* dosDirectory);
+
+}  // namespace doorhop::platform::host::files
+
+#endif  // DOORHOP_PLATFORM_HOST_FILES_DRIVE_WALK_H_

@@ -1,0 +1,54 @@
+#include "platform/msdos/runtime/heap.h"
+
+namespace doorhop::platform::msdos::runtime {
+
+void Heap::Init(void* begin, std::size_t size) {
+  *this = Heap();
+  auto address = reinterpret_cast<std::uintptr_t>(begin);
+  std::size_t skip = (kWord - address % kWord) % kWord;
+  if (size < skip + 2 * kWord) return;
+  base = static_cast<unsigned char*>(begin) + skip;
+  length = (size - skip) / kWord * kWord;
+  *At(0) = static_cast<Word>(length);
+}
+
+void* Heap::Allocate(std::size_t size) {
+  if (size > length) return nullptr;
+  // The header, and the size rounded up to whole words; a block is at least
+  // two words long, so that what is split off is always a block.
+  std::size_t need = (size + kWord - 1) / kWord * kWord + kWord;
+  if (need < 2 * kWord) need = 2 * kWord;
+  std::size_t offset = 0;
+  while (offset < length) {
+    Word header = *At(offset);
+    std::size_t blockLength = header & ~kInUse;
+    if ((header & kInUse) == 0) {
+      for (std::size_t next = offset + blockLength;
+           next < length && (*At(next) & kInUse) == 0; next = offset + blockLength) {
+        blockLength += *At(next);
+      }
+      *At(offset) = static_cast<Word>(blockLength);
+      if (blockLength >= need) {
+        if (blockLength - need >= 2 * kWord) {
+          *At(offset + need) = static_cast<Word>(blockLength - need);
+          blockLength = need;
+        }
+        *At(offset) = static_cast<Word>(blockLength) | kInUse;
+        used += blockLength;
+        if (offset + blockLength > highWater) highWater = offset + blockLength;
+        return At(offset) + 1;
+      }
+    }
+    offset += blockLength;
+  }
+  return nullptr;
+}
+
+void Heap::Free(void* block) {
+  if (block == nullptr) return;
+  Word* header = static_cast<Word*>(block) - 1;
+  *header &= ~kInUse;
+  used -= *header;
+}
+
+}  // namespace doorhop::platform::msdos::runtime
