@@ -1,9 +1,11 @@
 // Every platform call of a whole run, failed once each, with each kind of
-// refusal it can meet, and the memory refused from each of its requests on:
-// the run must end through the failure path in force for that call, close
-// every file, and leave WWIV.BAT as it was when the failure came before its
-// first write, or empty, never half-written.
+// refusal it can meet, and the memory refused from each of its requests on.
+// Each run must end in one of the outcomes allowed for its fault: through
+// the failure path in force for that call, with every file closed and
+// WWIV.BAT as it was before its first write, or empty, never half-written.
+#include <algorithm>
 #include <map>
+#include <ostream>
 
 #include "bridge_fixture.h"
 
@@ -75,16 +77,20 @@ std::vector<FaultSet> FaultSetsFor(const Call& call, int nth) {
     case Op::kRead:
       return {one(Refusal::kReadFault), one(Refusal::kDriveNotReady)};
     case Op::kWrite: {
-      Fault shortWrite = refused(Refusal::kWriteFault);
-      shortWrite.refusal.reset();
-      shortWrite.bytesTaken = call.size / 2;
-      Fault thenRefused = refused(Refusal::kWriteProtected, /*persistent=*/true);
-      thenRefused.nth = nth + 1;
-      return {one(Refusal::kWriteFault),
-              one(Refusal::kWriteProtected),
-              {"short", {shortWrite}},
-              {"every write refused", {refused(Refusal::kWriteProtected, true)}, true},
-              {"short, then every write refused", {shortWrite, thenRefused}, true}};
+      std::vector<FaultSet> sets = {
+          one(Refusal::kWriteFault),
+          one(Refusal::kWriteProtected),
+          {"every write refused", {refused(Refusal::kWriteProtected, true)}, true}};
+      if (call.size > 0) {  // a write of no bytes (the cut) cannot come back short
+        Fault shortWrite = refused(Refusal::kWriteFault);
+        shortWrite.refusal.reset();
+        shortWrite.bytesTaken = call.size / 2;
+        Fault thenRefused = refused(Refusal::kWriteProtected, /*persistent=*/true);
+        thenRefused.nth = nth + 1;
+        sets.push_back({"short", {shortWrite}});
+        sets.push_back({"short, then every write refused", {shortWrite, thenRefused}, true});
+      }
+      return sets;
     }
     case Op::kClose:
       return {one(Refusal::kWriteFault)};
@@ -119,6 +125,95 @@ std::vector<SweptCall> Sweep(const std::vector<Call>& calls) {
   return swept;
 }
 
+// How a run ended, as the caller and the BBS see it.
+enum class End {
+  kAsTheCleanRun,  // status 0, and everything printed and written as without the fault
+  kConfigTrap,     // status 1: what the clean run printed up to the failure, then the trap
+  kDoorTrap,       //   and one wait for a key
+  kOther,
+};
+
+const char* EndName(End end) {
+  switch (end) {
+    case End::kAsTheCleanRun: return "as the clean run";
+    case End::kConfigTrap: return "the ConfigTrap";
+    case End::kDoorTrap: return "the DoorTrap";
+    case End::kOther: return "some other end";
+  }
+  return "?";
+}
+
+struct Outcome {
+  End end;
+  std::string batch;  // WWIV.BAT's bytes, "<none>" when there is none
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  return out << EndName(o.end) << ", WWIV.BAT \"" << o.batch.substr(0, 80) << "\"";
+}
+
+struct CleanRun {
+  std::string printed;
+  std::string batch;
+};
+
+Outcome OutcomeOf(BridgeRun& run, const test::SimRunEnd& end, const CleanRun& clean) {
+  const std::string printed = run.Printed();
+  Outcome outcome{End::kOther, run.Batch()};
+  if (end.status == 0) {
+    if (printed == clean.printed && outcome.batch == clean.batch) outcome.end = End::kAsTheCleanRun;
+    return outcome;
+  }
+  int keyWaits = 0;
+  for (const Call& read : run.machine.dos.CallsOf(Op::kRead)) keyWaits += read.path == "<stdin>";
+  if (end.status != 1 || keyWaits != 1) return outcome;
+  for (End trap : {End::kConfigTrap, End::kDoorTrap}) {
+    const std::string lines = trap == End::kConfigTrap ? kConfigTrapLines : kDoorTrapLines;
+    if (printed.size() < lines.size()) continue;
+    const std::size_t before = printed.size() - lines.size();
+    if (printed.compare(before, lines.size(), lines) == 0 &&
+        clean.printed.compare(0, before, printed, 0, before) == 0) {
+      outcome.end = trap;  // nothing of the phase after the failure was printed
+    }
+  }
+  return outcome;
+}
+
+// Every outcome a run with this fault may have. A fault the program goes
+// on from ends as the clean run did: a batch file reported missing is
+// created afresh, and standard input whose kind cannot be told is taken
+// as redirected. Every other fault ends through the trap in force for the
+// call, with WWIV.BAT as it was before its first write; once it was
+// written, empty or whole; and, where the disk refuses the cut back too,
+// holding what it held or any part of the new command, with the exit
+// status as the only guard.
+std::vector<Outcome> AllowedOutcomes(const Scenario& scenario, const SweptCall& swept,
+                                     const FaultSet& set, const CleanRun& clean) {
+  std::vector<Outcome> allowed;
+  const Call& call = swept.call;
+  const Fault& fault = set.faults.front();
+  const bool goesOn =
+      (call.op == Op::kOpen && call.path == kBatchPath && fault.refusal == Refusal::kFileNotFound) ||
+      (call.op == Op::kDeviceInfo && call.path == "<stdin>");
+  if (goesOn) allowed.push_back({End::kAsTheCleanRun, clean.batch});
+
+  const End trap = swept.doorReached ? End::kDoorTrap : End::kConfigTrap;
+  const std::string old = scenario.batch == Batch::kThere ? kOldBatch : "<none>";
+  std::vector<std::string> batches;
+  if (!swept.batchWritten) {
+    batches = {old};
+    if (scenario.batch == Batch::kNone) batches.push_back("");  // at most created empty
+  } else if (!set.cutBackRefused) {
+    batches = {"", clean.batch};  // never half-written
+  } else {
+    batches = {old};
+    for (std::size_t n = 0; n <= clean.batch.size(); ++n) batches.push_back(clean.batch.substr(0, n));
+  }
+  for (const std::string& batch : batches) allowed.push_back({trap, batch});
+  return allowed;
+}
+
 TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
   const Scenario scenarios[] = {
       {"local, flags on, batch file there", Caller::kLocal, Flags::kOn, Batch::kThere},
@@ -133,64 +228,34 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
   int memoryRefusedUnder[2] = {0, 0};  // runs out of memory under the ConfigTrap, the DoorTrap
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
-    BridgeRun clean;
-    Arrange(clean, scenario);
-    ASSERT_EQ(clean.Run().status, 0);
-    const std::string cleanPrinted = clean.Printed();
-    const std::string cleanBatch = clean.Batch();
-    for (const SweptCall& swept : Sweep(clean.machine.dos.Calls())) {
+    BridgeRun cleanRun;
+    Arrange(cleanRun, scenario);
+    ASSERT_EQ(cleanRun.Run().status, 0);
+    const CleanRun clean{cleanRun.Printed(), cleanRun.Batch()};
+    for (const SweptCall& swept : Sweep(cleanRun.machine.dos.Calls())) {
       const Call& call = swept.call;
-      const int nth = swept.nth;
       if (call.path == "<stdout>") continue;  // refused console writes are ignored by design
-      for (const FaultSet& set : FaultSetsFor(call, nth)) {
-        SCOPED_TRACE(std::string(platform::sim::OpName(call.op)) + " #" + std::to_string(nth) + " of " +
-                     call.path + ": " + set.name);
+      for (const FaultSet& set : FaultSetsFor(call, swept.nth)) {
+        SCOPED_TRACE(std::string(platform::sim::OpName(call.op)) + " #" +
+                     std::to_string(swept.nth) + " of " + call.path + ": " + set.name);
         BridgeRun run;
         Arrange(run, scenario);
         const Fault& armed = run.machine.dos.AddFault(set.faults.front());
         for (std::size_t i = 1; i < set.faults.size(); ++i) run.machine.dos.AddFault(set.faults[i]);
-        test::SimRunEnd end = run.Run();
+        const Outcome outcome = OutcomeOf(run, run.Run(), clean);
         ASSERT_GE(armed.fired, 1);
         if (!armed.persistent) {
           ASSERT_EQ(armed.fired, 1);
         }
+
+        const std::vector<Outcome> allowed = AllowedOutcomes(scenario, swept, set, clean);
+        EXPECT_TRUE(std::ranges::find(allowed, outcome) != allowed.end())
+            << "not an allowed outcome: " << outcome;
+
         ++faultsFired;
-        if (call.op == Op::kMemory) {
-          ASSERT_EQ(end.status, 1);  // no text ever goes on without its memory
-          ++memoryRefusedUnder[swept.doorReached];
-        }
-        std::string printed = run.Printed();
-        if (end.status == 0) {
-          // The failure was one the program goes on from: a batch file
-          // reported missing is created afresh.
-          EXPECT_EQ(printed, cleanPrinted);
-          EXPECT_EQ(run.Batch(), cleanBatch);
-          continue;
-        }
-        ASSERT_EQ(end.status, 1);
-        std::string trap = swept.doorReached ? kDoorTrapLines : kConfigTrapLines;
-        ASSERT_GE(printed.size(), trap.size());
-        std::string before = printed.substr(0, printed.size() - trap.size());
-        EXPECT_EQ(printed.substr(before.size()), trap);
-        EXPECT_EQ(cleanPrinted.substr(0, before.size()), before);  // nothing of the phase after
-        int keyWaits = 0;
-        for (const Call& read : run.machine.dos.CallsOf(Op::kRead)) keyWaits += read.path == "<stdin>";
-        EXPECT_EQ(keyWaits, 1);  // one wait for a key, neither skipped nor doubled
-        std::string batch = run.Batch();
-        const std::string batchBefore = scenario.batch == Batch::kThere ? kOldBatch : "<none>";
-        if (swept.batchWritten && !set.cutBackRefused) {
-          EXPECT_TRUE(batch == "" || batch == cleanBatch) << batch;  // never half-written
-        } else if (swept.batchWritten) {
-          // The disk refuses the cut back too: the file keeps what it held
-          // or what the disk took, and the exit status is the only guard.
-          bool prefix = cleanBatch.compare(0, batch.size(), batch) == 0;
-          EXPECT_TRUE(batch == batchBefore || batch == "" || prefix) << batch;
-          partsKept += batch != batchBefore && batch != "" && batch != cleanBatch;
-        } else if (scenario.batch == Batch::kThere) {
-          EXPECT_EQ(batch, kOldBatch);
-        } else {
-          EXPECT_TRUE(batch == "<none>" || batch == "") << batch;  // at most created empty
-        }
+        if (call.op == Op::kMemory) ++memoryRefusedUnder[swept.doorReached];
+        const std::string old = scenario.batch == Batch::kThere ? kOldBatch : "<none>";
+        partsKept += outcome.batch != old && outcome.batch != "" && outcome.batch != clean.batch;
       }
     }
   }
