@@ -44,12 +44,12 @@ void TextWriter::WriteLine(std::string_view text) {
   }
   Append(0x0D);
   Append(0x0A);
-  if (isDevice) Flush(During::kWriteLine);
+  if (isDevice) Flush(FileOnFailure::kLeftOpen);
 }
 
 void TextWriter::Close() {
   if (!isOpen) return;
-  Flush(During::kClose);
+  Flush(FileOnFailure::kClosedFirst);
   isOpen = false;
   program.Closed(this);
   platform::Status status = program.dos().Close(handle);
@@ -57,14 +57,14 @@ void TextWriter::Close() {
   program.ReleaseEnds();
 }
 
-void TextWriter::Flush(During during) {
+void TextWriter::Flush(FileOnFailure onRefusal) {
   platform::Dos& dos = program.dos();
   std::size_t taken = 0;
   if (truncatePending) {
     truncatePending = false;
     program.HoldEnds();
     platform::Status status = dos.Write(handle, {}, &taken);
-    if (!status.ok()) FailWrite(during, status.message());
+    if (!status.ok()) FailWrite(onRefusal, status.message());
   }
   if (count == 0) return;
   // The buffer counts as empty before the write, so that bytes of a failed
@@ -72,9 +72,9 @@ void TextWriter::Flush(During during) {
   std::size_t size = count;
   count = 0;
   platform::Status status = dos.Write(handle, std::span(buffer, size), &taken);
-  if (!status.ok()) FailWrite(during, status.message());
+  if (!status.ok()) FailWrite(onRefusal, status.message());
   if (taken < size) {
-    FailWrite(During::kClose, "write " + path + ": disk full (" + std::to_string(taken) +
+    FailWrite(FileOnFailure::kClosedFirst, "write " + path + ": disk full (" + std::to_string(taken) +
                                   " of " + std::to_string(size) + " bytes written)");
   }
 }
@@ -86,10 +86,8 @@ void TextWriter::Flush(During during) {
 // may wait for a key.
 //
 // A file whose writing failed is cut back to length 0 when its opener asked
-// for it; it is never removed. A short write, and any failure while
-// closing, closes the file before the failure is raised; a refused write
-// while a line is added leaves it open for the end of the program to close.
-void TextWriter::FailWrite(During during, std::string what) {
+// for it; it is never removed.
+void TextWriter::FailWrite(FileOnFailure file, std::string what) {
   platform::Dos& dos = program.dos();
   count = 0;
   if (!isDevice && onFailedWrite == OnFailedWrite::kCutBack) {
@@ -99,7 +97,7 @@ void TextWriter::FailWrite(During during, std::string what) {
     if (status.ok()) status = dos.Write(handle, {}, &taken);
     if (!status.ok()) what += "; cutting it back to length 0 failed too: " + status.message();
   }
-  if (during == During::kClose) {
+  if (file == FileOnFailure::kClosedFirst) {
     isOpen = false;
     program.Closed(this);
     platform::Status status = dos.Close(handle);

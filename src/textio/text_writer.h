@@ -52,14 +52,18 @@ class TextWriter final : public OpenFile {
   void CloseAtEnd() override { Close(); }
 
  private:
-  enum class During : std::uint8_t { kWriteLine, kClose };
+  // Whether a failed write closes the file before the failure is raised,
+  // or leaves it open for the end of the program.
+  enum class FileOnFailure : std::uint8_t { kLeftOpen, kClosedFirst };
 
   void Append(std::uint8_t b) {
-    if (count == capacity) Flush(During::kWriteLine);
+    if (count == capacity) Flush(FileOnFailure::kLeftOpen);
     buffer[count++] = b;
   }
-  void Flush(During during);
-  [[noreturn]] void FailWrite(During during, std::string what);
+  // `onRefusal` is what a refused write does with the file; a short write
+  // always closes it first.
+  void Flush(FileOnFailure onRefusal);
+  [[noreturn]] void FailWrite(FileOnFailure file, std::string what);
 
   Program& program;
   platform::Handle handle = -1;
