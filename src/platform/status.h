@@ -9,9 +9,10 @@
 
 namespace doorhop::platform {
 
-/// The kinds of refusal that the program's file and device calls can meet.
-/// They follow the error classes of the DOS services the program was written
-/// for; callers in this program never branch on them, tests and reports do.
+/// The kinds of refusal that the program's file and device calls can meet,
+/// after the error classes of DOS. The program acts on one of them (a
+/// batch file that is not found is created); the rest only name the
+/// failure in a report, and let tests tell refusals apart.
 enum class Refusal : std::uint8_t {
   kFileNotFound,
   kPathNotFound,
