@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "scratch_dir.h"
 
@@ -53,20 +52,6 @@ std::vector<std::string> RunAndKeepStatus(const std::string& program) {
 int StatusKept(const ScratchDir& tools) {
   std::string status = tools.ReadFile("STATUS.TXT");
   return status.empty() || status == "<none>" ? -1 : status[0] - '0';
-}
-
-std::string ReadmeDoorScript() {
-  std::string readme = ReadWholeFile(DOORHOP_SOURCE_DIR "/README.md").value_or("");
-  std::size_t check = readme.find("IF ERRORLEVEL 1 GOTO FAILED");
-  std::size_t open = readme.rfind("```\n", check);
-  std::size_t close = readme.find("```", check);
-  if (check == std::string::npos || open == std::string::npos || close == std::string::npos) {
-    return "";
-  }
-  std::string script;
-  std::istringstream lines(readme.substr(open + 4, close - open - 4));
-  for (std::string line; std::getline(lines, line);) script += line + "\r\n";
-  return script;
 }
 
 bool DosBox::Run(const std::vector<std::string>& commands, std::string* log) const {

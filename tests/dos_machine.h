@@ -38,10 +38,6 @@ std::vector<std::string> RunAndKeepStatus(const std::string& program);
 /// T:; -1 when none was kept.
 int StatusKept(const ScratchDir& tools);
 
-/// The door script that README.md gives the sysop (its first example that
-/// checks the ERRORLEVEL), with CR LF line ends; "" when there is none.
-std::string ReadmeDoorScript();
-
 class DosBox {
  public:
   /// Mounts host `directory` as drive `letter`.

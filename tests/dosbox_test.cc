@@ -1,8 +1,9 @@
 // The program on DOS, in DOSBox: the DOS build through the table of whole
-// runs that the Linux program passes too, and WWIV.BAT as the BBS's door
-// script really uses it, with a stand-in BBS.COM (tests/dos/bbs.asm) that
-// records the command tail it was given. Skips where DOSBox, NASM or the
-// DOS build is missing.
+// runs that the Linux program passes too, the DOS services' file contract,
+// too little memory, and a WWIV.BAT that the Linux program wrote run by
+// DOS with a stand-in BBS.COM (tests/dos/bbs.asm) that records the command
+// tail it was given (the documents' door scripts: door_script_test.cc).
+// Skips where DOSBox, NASM or the DOS build is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,52 +82,6 @@ TEST(DosServices, KeepTheFileContract) {
   EXPECT_EQ(drive.ReadFile("PROBE.TXT"), "done\r\n");
   EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), "y");
   EXPECT_EQ(drive.ReadFile("NEW.TXT"), "abc");
-}
-
-// The whole door as a BBS runs it: the README's door script starts the
-// DOS program from C:\BBS, checks its ERRORLEVEL and CALLs WWIV.BAT, which
-// starts the stand-in BBS.COM.
-class DoorScriptOnDos : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
-    script = ReadmeDoorScript();
-    ASSERT_NE(script.find("DOORHOP\r\n"), std::string::npos) << "no door script in README.md";
-    drive.WriteFile("DOOR.BAT", script);
-    drive.MakeDirectory("BBS");
-    ASSERT_TRUE(CopyDosProgram(drive.At("BBS")));
-    drive.WriteFile("BBS/DOORHOP.CFG",
-                    CrLfLines({"C:\\WILDCAT\\DOOR.SYS", "C:\\WWIV", "N", "N", "ANN CALLER,27"}));
-    drive.MakeDirectory("WWIV");
-    ASSERT_TRUE(Assemble("bbs.asm", drive.At("WWIV/BBS.COM")));
-    ASSERT_TRUE(Assemble("keys.asm", tools.At("KEYS.COM")));
-  }
-
-  // Runs the door script, with a key typed for the wait of a failure.
-  void RunDoor() {
-    DosBox dos;
-    dos.Mount('C', drive.path());
-    dos.Mount('T', tools.path());
-    std::string log;
-    ASSERT_TRUE(dos.Run({"T:\\KEYS 1C0D", "CALL C:\\DOOR.BAT"}, &log)) << log;
-  }
-
-  std::string script;
-  ScratchDir drive;
-  ScratchDir tools;
-};
-
-TEST_F(DoorScriptOnDos, ASuccessfulRunStartsWwivForTheCaller) {
-  drive.WriteFile("WILDCAT/DOOR.SYS", DoorSys("COM1:", "2400", "19200", "ANN CALLER"));
-  RunDoor();
-  EXPECT_EQ(drive.ReadFile("WWIV/TAIL.TXT"), " /B2400 /S19200 /O /H /V27");
-}
-
-TEST_F(DoorScriptOnDos, AFailedRunStartsNothingAndKeepsTheEarlierBatchFile) {
-  drive.WriteFile("WWIV/WWIV.BAT", kEarlier);  // with no DOOR.SYS now
-  RunDoor();
-  EXPECT_FALSE(drive.Exists("WWIV/TAIL.TXT"));
-  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), kEarlier);
 }
 
 // Less memory than the tiny model's 64 KiB: tests/dos/squeeze.asm leaves a

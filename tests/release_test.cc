@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "dos_machine.h"
@@ -74,15 +73,6 @@ TEST(Release, TheManualIsDosTextOfAtMost79Columns) {
 
 TEST(Release, TheDescriptionIsAtMostTenLinesOf45Columns) {
   ExpectDosText(ReadSourceFile("dist/FILE_ID.DIZ"), 10, 45);
-}
-
-TEST(Release, TheManualGivesTheReadmesDoorScript) {
-  std::string script = ReadmeDoorScript();
-  ASSERT_NE(script, "");
-  std::string indented;
-  std::istringstream lines(script);
-  for (std::string line; std::getline(lines, line);) indented += "    " + line + "\n";
-  EXPECT_NE(ReadSourceFile("dist/DOORHOP.DOC").find(indented), std::string::npos) << indented;
 }
 
 std::string Capture(const std::string& command) {

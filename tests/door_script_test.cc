@@ -1,0 +1,433 @@
+// The door scripts that README.md, DOORHOP.DOC and the manual page give the
+// sysop, each taken from its document and run as written: the DOS ones in
+// DOSBox, the Linux ones with sh, in the layout the documents' quick starts
+// set up, with the stand-in BBS.COM (tests/dos/bbs.asm) as WWIV. Each must
+// pass a listed caller on with the right command, start nothing when the
+// run fails (also when it leaves a WWIV.BAT behind), and start nothing when
+// doorhop is missing while an earlier caller's WWIV.BAT is still there.
+//
+// How the scripts are marked: in README.md a fenced block tagged ```bat or
+// ```sh; in DOORHOP.DOC a block indented by four blanks whose first line is
+// @ECHO OFF; in the manual page a .nf block whose first line is #!/bin/sh
+// or @ECHO OFF (its roff escapes \e, \- and \& read as what they print).
+//
+// The Linux scripts name absolute paths under /srv/bbs and /usr/local/bin;
+// the one change the test makes to a script's text is to put the scratch
+// directory in front of each of those two prefixes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dos_machine.h"
+#include "scratch_dir.h"
+#include "texts.h"
+
+namespace doorhop::test {
+namespace {
+
+enum class System { kDos, kLinux };
+
+struct DoorScript {
+  std::string name;  // for the test's name: document, system, number
+  System system = System::kDos;
+  std::string text;  // with the line ends the system reads
+};
+
+void PrintTo(const DoorScript& script, std::ostream* out) { *out << script.name; }
+
+// A block of lines set apart in a document (a fenced block, an indented
+// one, a .nf block), as a reader sees it, and what marks it.
+struct Block {
+  std::string tag;  // a fence's language tag; "" elsewhere
+  std::vector<std::string> lines;
+};
+
+struct Document {
+  std::vector<Block> blocks;
+  std::vector<DoorScript> scripts;
+  std::vector<std::string> problems;  // what keeps a script from being taken as written
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, System system) {
+  std::string text;
+  for (const std::string& line : lines) text += line + (system == System::kDos ? "\r\n" : "\n");
+  return text;
+}
+
+std::string ReadSource(const char* relative) {
+  return ReadWholeFile(std::string(DOORHOP_SOURCE_DIR "/") + relative).value_or("");
+}
+
+// Takes the door scripts among the document's blocks: those `isScript`
+// says are one, of the system it names.
+void TakeScripts(Document& d, const std::string& name,
+                 const std::function<std::optional<System>(const Block&)>& isScript) {
+  int numbers[2] = {0, 0};
+  for (const Block& block : d.blocks) {
+    std::optional<System> system = isScript(block);
+    if (!system) continue;
+    int number = ++numbers[*system == System::kDos ? 0 : 1];
+    d.scripts.push_back(
+        {name + (*system == System::kDos ? "Dos" : "Linux") + std::to_string(number), *system,
+         Join(block.lines, *system)});
+  }
+}
+
+// README.md: fenced blocks, indented as a list item may indent them; a
+// door script is tagged bat or sh.
+Document ReadReadme() {
+  Document d;
+  std::vector<std::string> lines = Lines(ReadSource("README.md"));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t indent = lines[i].find_first_not_of(' ');
+    if (indent == std::string::npos || lines[i].compare(indent, 3, "```") != 0) continue;
+    Block block{lines[i].substr(indent + 3), {}};
+    for (++i; i < lines.size(); ++i) {
+      std::size_t at = std::min(lines[i].find_first_not_of(' '), lines[i].size());
+      if (lines[i].compare(at, std::string::npos, "```") == 0) break;
+      block.lines.push_back(lines[i].substr(std::min(indent, at)));
+    }
+    d.blocks.push_back(block);
+  }
+  TakeScripts(d, "Readme", [](const Block& b) -> std::optional<System> {
+    if (b.tag == "bat") return System::kDos;
+    if (b.tag == "sh") return System::kLinux;
+    return std::nullopt;
+  });
+  return d;
+}
+
+// DOORHOP.DOC: blocks indented by four blanks; a door script begins with
+// @ECHO OFF.
+Document ReadManual() {
+  Document d;
+  std::vector<std::string> lines = Lines(ReadSource("dist/DOORHOP.DOC"));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("    ", 0) != 0 || lines[i].size() == 4) continue;
+    Block block;
+    for (; i < lines.size() && lines[i].rfind("    ", 0) == 0 && lines[i].size() > 4; ++i) {
+      block.lines.push_back(lines[i].substr(4));
+    }
+    d.blocks.push_back(block);
+  }
+  TakeScripts(d, "DoorhopDoc", [](const Block& b) -> std::optional<System> {
+    if (b.lines.front() == "@ECHO OFF") return System::kDos;
+    return std::nullopt;
+  });
+  return d;
+}
+
+// A manual page's line as it prints: \e is a backslash, \- a minus, \& nothing.
+std::string Unescape(const std::string& line, std::string* problem) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\\') {
+      out += line[i];
+      continue;
+    }
+    char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (next == 'e') {
+      out += '\\';
+    } else if (next == '-') {
+      out += '-';
+    } else if (next != '&') {
+      *problem = "an escape the test does not read in \"" + line + "\"";
+    }
+    ++i;
+  }
+  return out;
+}
+
+// doorhop.1: .nf blocks; a door script begins with #!/bin/sh or @ECHO OFF.
+Document ReadManPage() {
+  Document d;
+  std::vector<std::string> lines = Lines(ReadSource("doc/doorhop.1"));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != ".nf") continue;
+    Block block;
+    std::string problem;
+    for (++i; i < lines.size() && lines[i] != ".fi"; ++i) {
+      block.lines.push_back(Unescape(lines[i], &problem));
+    }
+    if (block.lines.empty()) continue;
+    if (!problem.empty()) d.problems.push_back(problem);
+    d.blocks.push_back(block);
+  }
+  TakeScripts(d, "ManPage", [](const Block& b) -> std::optional<System> {
+    if (b.lines.front() == "#!/bin/sh") return System::kLinux;
+    if (b.lines.front() == "@ECHO OFF") return System::kDos;
+    return std::nullopt;
+  });
+  return d;
+}
+
+const Document& Readme() {
+  static const Document d = ReadReadme();
+  return d;
+}
+const Document& Manual() {
+  static const Document d = ReadManual();
+  return d;
+}
+const Document& ManPage() {
+  static const Document d = ReadManPage();
+  return d;
+}
+
+std::vector<DoorScript> AllScripts() {
+  std::vector<DoorScript> all;
+  for (const Document* d : {&Readme(), &Manual(), &ManPage()}) {
+    all.insert(all.end(), d->scripts.begin(), d->scripts.end());
+  }
+  return all;
+}
+
+std::vector<std::string> ScriptsOf(const Document& d, System system) {
+  std::vector<std::string> texts;
+  for (const DoorScript& s : d.scripts) {
+    if (s.system == system) texts.push_back(s.text);
+  }
+  return texts;
+}
+
+// Whether the document shows `lines` as a block of their own.
+bool Shows(const Document& d, const std::vector<std::string>& lines) {
+  return std::any_of(d.blocks.begin(), d.blocks.end(),
+                     [&lines](const Block& b) { return b.lines == lines; });
+}
+
+// The quick starts' DOORHOP.CFG for node 1, as the documents show it.
+const std::vector<std::string> kDosConfig = {
+    "C:\\BBS\\NODE1\\DOOR.SYS", "C:\\WWIV\\NODE1", "N", "N", "SYSOP OF HOPS,1", "ANN CALLER,27"};
+const std::vector<std::string> kLinuxConfig = {"D:\\DOOR.SYS",    "C:\\WWIV\\NODE1", "N", "N",
+                                               "SYSOP OF HOPS,1", "ANN CALLER,27"};
+
+// The documented caller, and the command the stand-in BBS.COM must record.
+constexpr const char* kCallerTail = " /B2400 /S19200 /O /H /V27";
+// An earlier caller's batch file, which must never start WWIV again.
+constexpr const char* kEarlier = "@echo off\r\nBBS.COM /B300 /S300 /O /H /V1\r\n";
+
+TEST(DoorScripts, EveryDocumentGivesTheScriptsOfItsQuickStart) {
+  EXPECT_EQ(ManPage().problems, std::vector<std::string>());
+  EXPECT_FALSE(ScriptsOf(Readme(), System::kDos).empty()) << "README.md: no ```bat door script";
+  EXPECT_FALSE(ScriptsOf(Readme(), System::kLinux).empty()) << "README.md: no ```sh door script";
+  EXPECT_FALSE(ScriptsOf(Manual(), System::kDos).empty()) << "DOORHOP.DOC: no door script";
+  EXPECT_FALSE(ScriptsOf(ManPage(), System::kLinux).empty()) << "doorhop.1: no door script";
+  // The manuals give the README's scripts, not scripts of their own.
+  for (const std::string& script : ScriptsOf(Readme(), System::kDos)) {
+    std::vector<std::string> manual = ScriptsOf(Manual(), System::kDos);
+    EXPECT_NE(std::find(manual.begin(), manual.end(), script), manual.end())
+        << "DOORHOP.DOC lacks the README's\n"
+        << script;
+  }
+  for (const std::string& script : ScriptsOf(Readme(), System::kLinux)) {
+    std::vector<std::string> page = ScriptsOf(ManPage(), System::kLinux);
+    EXPECT_NE(std::find(page.begin(), page.end(), script), page.end())
+        << "doorhop.1 lacks the README's\n"
+        << script;
+  }
+  // And the DOORHOP.CFG the runs below use.
+  EXPECT_TRUE(Shows(Readme(), kDosConfig));
+  EXPECT_TRUE(Shows(Readme(), kLinuxConfig));
+  EXPECT_TRUE(Shows(Manual(), kDosConfig));
+  EXPECT_TRUE(Shows(ManPage(), kLinuxConfig));
+}
+
+// The documents' layout in a scratch directory, the script in it, and a run
+// of it as the BBS starts it.
+class DoorScriptRun : public ::testing::TestWithParam<DoorScript> {
+ protected:
+  void SetUp() override {
+    dos = GetParam().system == System::kDos;
+    if (std::string missing = DosTestsMissing(/*needProgram=*/dos); !missing.empty()) {
+      GTEST_SKIP() << missing;
+    }
+    // The BBS's node directory, where it writes the door file; and on
+    // Linux a home for DOSBox's settings.
+    root.MakeDirectory(dos ? "BBS/NODE1" : "sbbs/node1");
+    if (!dos) root.MakeDirectory("home");
+    for (const char* directory : {"DOORHOP/NODE1", "WWIV/NODE1"})
+      root.MakeDirectory(Drive(directory));
+    root.WriteFile(Drive("DOORHOP/NODE1/DOORHOP.CFG"),
+                   Join(dos ? kDosConfig : kLinuxConfig, System::kDos));
+    ASSERT_TRUE(Assemble("bbs.asm", root.At(Drive("WWIV/BBS.COM"))));
+    if (dos) {
+      root.WriteFile("DOORHOP/NODE1.BAT", GetParam().text);
+    } else {
+      std::string text = GetParam().text;
+      for (const std::string prefix : {"/srv/bbs", "/usr/local/bin"}) {
+        for (std::size_t at = 0; (at = text.find(prefix, at)) != std::string::npos;
+             at += root.path().size() + prefix.size()) {
+          text.insert(at, root.path());
+        }
+      }
+      root.MakeDirectory("usr/local/bin");
+      root.WriteFile("srv/bbs/doorhop.sh", text);
+    }
+  }
+
+  // `relative` on drive C:, which on Linux is the DOS emulator's. Directory
+  // names are upper-case on DOS and lower-case on Linux, as the documents
+  // write them; file names are upper-case on both.
+  std::string Drive(std::string relative) const {
+    if (dos) return relative;
+    std::size_t fileName =
+        relative.find('.') == std::string::npos ? relative.size() : relative.rfind('/') + 1;
+    for (std::size_t i = 0; i < fileName && i < relative.size(); ++i) {
+      relative[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(relative[i])));
+    }
+    return "srv/bbs/dos/" + relative;
+  }
+  std::string NodeBatchFile() const { return Drive("WWIV/NODE1/WWIV.BAT"); }
+  std::string DoorFile() const { return dos ? "BBS/NODE1/DOOR.SYS" : "sbbs/node1/DOOR.SYS"; }
+
+  void InstallProgram() {
+    if (dos) {
+      ASSERT_TRUE(CopyDosProgram(root.At("DOORHOP")));
+    } else {
+      InstallLinuxProgram(ReadWholeFile(DOORHOP_BINARY).value_or(""));
+    }
+  }
+  void InstallLinuxProgram(const std::string& bytes) {
+    root.WriteFile("usr/local/bin/doorhop", bytes);
+    ASSERT_EQ(chmod(root.At("usr/local/bin/doorhop").c_str(), 0755), 0);
+  }
+
+  // Runs the script as the BBS would for a caller on node 1. On DOS the
+  // BBS CALLs it from its own directory; on Linux it runs `sh script NODE
+  // DROP`, DROP being the door file's path or, as some BBSes give it, its
+  // directory with a slash at the end. The Linux run has no terminal and
+  // standard input at its end, as a door that nobody answers.
+  void RunScript(bool dropAsDirectory = false) {
+    std::string log;
+    if (dos) {
+      DosBox machine;
+      machine.Mount('C', root.path());
+      ASSERT_TRUE(machine.Run({"C:", "CD \\BBS", "CALL C:\\DOORHOP\\NODE1.BAT"}, &log))
+          << "the script did not end within a minute (a wait for a key?):\n"
+          << log;
+      return;
+    }
+    std::string drop = dropAsDirectory ? root.At("sbbs/node1/") : root.At(DoorFile());
+    pid_t child = fork();
+    if (child == 0) {
+      setsid();
+      int in = open("/dev/null", O_RDONLY);
+      int out = open(root.At("run.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(out, 2);
+      if (chdir(root.path().c_str()) != 0) _exit(126);
+      std::string script = root.At("srv/bbs/doorhop.sh");
+      std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + root.At("home"),
+                                              "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+      std::vector<char*> env;
+      for (std::string& e : environment) env.push_back(e.data());
+      env.push_back(nullptr);
+      execle("/usr/bin/timeout", "timeout", "60", "sh", script.c_str(), "1", drop.c_str(),
+             static_cast<char*>(nullptr), env.data());
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 124)
+        << "the script did not end within a minute:\n"
+        << root.ReadFile("run.log");
+  }
+
+  // Every command tail the stand-in BBS.COM recorded, by where it was run.
+  std::map<std::string, std::string> Started() const {
+    std::map<std::string, std::string> started;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
+      if (entry.path().filename() == "TAIL.TXT") {
+        std::string relative = std::filesystem::relative(entry.path(), root.path()).string();
+        started[relative] = root.ReadFile(relative);
+      }
+    }
+    return started;
+  }
+
+  bool dos = true;
+  ScratchDir root;
+};
+
+TEST_P(DoorScriptRun, PassesAListedCallerOnWithTheirCommand) {
+  InstallProgram();
+  root.WriteFile(DoorFile(), DoorSys("COM1:", "2400", "19200", "ANN CALLER"));
+  root.WriteFile(NodeBatchFile(), kEarlier);
+  for (bool dropAsDirectory : dos ? std::vector<bool>{false} : std::vector<bool>{false, true}) {
+    SCOPED_TRACE(dropAsDirectory ? "the door file's directory given" : "the door file given");
+    RunScript(dropAsDirectory);
+    std::map<std::string, std::string> expected = {{Drive("WWIV/TAIL.TXT"), kCallerTail}};
+    EXPECT_EQ(Started(), expected) << root.ReadFile("run.log");
+    std::filesystem::remove(root.At(Drive("WWIV/TAIL.TXT")));
+  }
+}
+
+TEST_P(DoorScriptRun, AFailingRunStartsNothing) {
+  InstallProgram();
+  root.WriteFile(NodeBatchFile(), kEarlier);  // and no door file
+  RunScript();
+  EXPECT_EQ(Started(), (std::map<std::string, std::string>{}));
+
+  // A run that fails with a WWIV.BAT left behind, as when the disk refused
+  // to cut it back: only the exit status keeps the script from running it.
+  SCOPED_TRACE("a failing run that leaves a WWIV.BAT");
+  if (dos) {
+    ASSERT_TRUE(Assemble("leftover.asm", root.At("DOORHOP/DOORHOP.EXE")));
+  } else {
+    InstallLinuxProgram("#!/bin/sh\nprintf '@echo off\\r\\nBBS.COM /B300 /S300 /O /H /V1\\r\\n' >" +
+                        root.At(NodeBatchFile()) + "\nexit 1\n");
+  }
+  RunScript();
+  EXPECT_EQ(Started(), (std::map<std::string, std::string>{}));
+}
+
+// Also where doorhop cannot start at all: DOS then leaves the ERRORLEVEL as
+// it was (0 here), and a shell says "not found".
+TEST_P(DoorScriptRun, WithoutDoorhopAnEarlierCallersBatchFileStartsNothing) {
+  root.WriteFile(DoorFile(), DoorSys("COM1:", "2400", "19200", "ANN CALLER"));
+  root.WriteFile(NodeBatchFile(), kEarlier);
+  RunScript();
+  EXPECT_EQ(Started(), (std::map<std::string, std::string>{}));
+  if (!dos) {
+    // A program in doorhop's place that ends with status 0 and writes
+    // nothing, as the DOS one seems to when DOS cannot start it.
+    root.WriteFile(NodeBatchFile(), kEarlier);
+    InstallLinuxProgram("#!/bin/sh\nexit 0\n");
+    RunScript();
+    EXPECT_EQ(Started(), (std::map<std::string, std::string>{}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DoorScriptRun, ::testing::ValuesIn(AllScripts()),
+                         [](const ::testing::TestParamInfo<DoorScript>& param) {
+                           return param.param.name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DoorScriptRun);
+
+}  // namespace
+}  // namespace doorhop::test
