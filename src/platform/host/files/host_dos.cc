@@ -93,7 +93,8 @@ Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_vi
 // whole file, owned by the open file (so it goes with the handle's close),
 // which every run of the program respects, waited for a while. A program
 // that can read the file can hold a read lock on it as long as it likes;
-// the runs then wait and fail (README, "Nodes that share a WWIV directory").
+// the runs then wait and fail (doc/linux-host.md, "Nodes that share a WWIV
+// directory").
 Status Hold(int fd, int waitMs, std::string_view context) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {
