@@ -3,7 +3,8 @@
 // that file_contract_test.cc makes of the Linux host and the simulated
 // machine, and writes one line per failed check, then "done", to
 // PROBE.TXT in the current directory. Run by tests/dosbox_test.cc in a
-// directory that holds DATA.TXT ("0123456789") and WWIV\WWIV.BAT ("old").
+// directory that holds DATA.TXT ("0123456789") and WWIV\WWIV.BAT ("old"),
+// with standard input and output redirected to disk files.
 #include <string>
 
 #include "platform/msdos/msdos_dos.h"
@@ -80,6 +81,21 @@ void RunChecks(Dos& dos) {
         "NUL is a device, not the console");
   Check(dos.SetRawMode(handle).ok(), "NUL takes raw mode");
   Check(dos.Close(handle).ok(), "closing NUL");
+
+  for (Handle standard : {kStandardInput, kStandardOutput}) {
+    info = {true, true, true};
+    Check(dos.GetDeviceInfo(standard, &info).ok() && !info.isDevice && !info.isConsoleInput &&
+              !info.isConsoleOutput,
+          "standard input and output redirected to disk files are no devices");
+  }
+  for (Access access : {Access::kRead, Access::kWrite}) {
+    info = {};
+    Check(dos.Open("C:\\CON", access, &handle).ok(), "CON opens");
+    Check(dos.GetDeviceInfo(handle, &info).ok() && info.isDevice && info.isConsoleInput &&
+              info.isConsoleOutput,
+          "CON is console input and output while standard input and output are disk files");
+    Check(dos.Close(handle).ok(), "closing CON");
+  }
 
   std::string directory = "kept";
   Check(Refuses(dos.CurrentDirectory('Q', &directory), Refusal::kInvalidDrive) &&
