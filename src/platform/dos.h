@@ -108,10 +108,11 @@ class Dos {
   /// (the console, NUL, a terminal), with isConsoleInput for standard input
   /// and isConsoleOutput for standard output when it is the console;
   /// redirected to a disk file, no device. A handle that is not open is
-  /// kInvalidHandle.
+  /// kInvalidHandle. Asking takes no key from the keyboard.
   virtual Status GetDeviceInfo(Handle handle, DeviceInfo* info) = 0;
 
-  /// Switches a device handle to raw mode: no character translation.
+  /// Switches a device handle to raw mode: no character translation. It
+  /// takes no key from the keyboard.
   virtual Status SetRawMode(Handle handle) = 0;
 
   /// The current drive, 'A' to 'Z'.

@@ -8,12 +8,39 @@
 #include <string>
 
 #include "platform/msdos/msdos_dos.h"
+#include "runtime/real_mode.h"
 #include "runtime/runtime.h"
 
 namespace doorhop::platform {
 namespace {
 
+using runtime::Interrupt;
+using runtime::Registers;
+
 std::string report;
+
+// A key put into the BIOS keyboard buffer as if typed (INT 16h 05h), and
+// the keys taken out of it again (INT 16h 11h and 10h), up to `most`; how
+// many there were.
+void TypeKey(std::uint16_t key) {
+  Registers r;
+  r.ax = 0x0500;
+  r.cx = key;
+  Interrupt<0x16>(r);
+}
+int TakeKeys(std::uint16_t* keys, int most) {
+  int count = 0;
+  for (;;) {
+    Registers r;
+    r.ax = 0x1100;
+    Interrupt<0x16>(r);
+    if (r.zero) return count;
+    r.ax = 0x1000;
+    Interrupt<0x16>(r);
+    if (count < most) keys[count] = r.AX();
+    ++count;
+  }
+}
 
 void Check(bool ok, const char* what) {
   if (!ok) report.append(what).append("\r\n");
@@ -96,6 +123,20 @@ void RunChecks(Dos& dos) {
           "CON is console input and output while standard input and output are disk files");
     Check(dos.Close(handle).ok(), "closing CON");
   }
+
+  // Ctrl-Break's key word, 0000h, which DOSBox's console device takes out
+  // of the buffer when asked what it is.
+  Check(dos.Open("C:\\CON", Access::kRead, &handle).ok(), "CON opens");
+  std::uint16_t keys[4] = {1, 1, 1, 1};
+  TakeKeys(keys, 0);
+  const std::uint16_t typed[] = {0x0000, 0x0000, 0x1E61};  // two Ctrl-Breaks and an a
+  for (std::uint16_t key : typed) TypeKey(key);
+  Check(dos.GetDeviceInfo(handle, &info).ok() && dos.SetRawMode(handle).ok(),
+        "CON's device information and raw mode");
+  Check(TakeKeys(keys, 4) == 3 && keys[0] == typed[0] && keys[1] == typed[1] &&
+            keys[2] == typed[2],
+        "device information and raw mode take no key from the keyboard");
+  Check(dos.Close(handle).ok(), "closing CON");
 
   std::string directory = "kept";
   Check(Refuses(dos.CurrentDirectory('Q', &directory), Refusal::kInvalidDrive) &&
