@@ -66,7 +66,8 @@ $(DOS_DIR)/measure/DOORHOP.EXE: $(DOS_MEASURE_OBJECTS) src/platform/msdos/runtim
 # The DOS services alone, through the seam's file contract, for the tests
 # (tests/dos/dos_contract_probe.cc).
 DOS_PROBE_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,src/platform/status.cc \
-  src/platform/msdos/dos_error.cc src/platform/msdos/msdos_dos.cc $(DOS_RUNTIME)) \
+  src/platform/msdos/ctrl_break_word.cc src/platform/msdos/dos_error.cc \
+  src/platform/msdos/msdos_dos.cc $(DOS_RUNTIME)) \
   $(DOS_DIR)/obj/platform/msdos/runtime/start.S.o $(DOS_DIR)/probe/dos_contract_probe.cc.o
 dos-probe: $(DOS_DIR)/PROBE.EXE
 

@@ -1,6 +1,7 @@
 // Completing any byte string as a file name: the answer is a completed
-// path that keeps the DOS rules and fits in 129 bytes, a device, or an
-// error; nothing is ever opened.
+// path that keeps the DOS rules, fits in 129 bytes and ends in a separator
+// only where the path does (or is the root), a device, or an error;
+// nothing is ever opened.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string_view component(p.data() + start, end - start);
       if (component == "." || component == ".." || !ValidComponent(component)) std::abort();
       start = end + 1;
+    }
+    // A separator after the last component only where the path ends in one.
+    if (p.size() > 3 && platform::IsDosSeparator(p.back()) &&
+        !platform::IsDosSeparator(path.back())) {
+      std::abort();
     }
   }
   if (!machine->dos.CallsOf(platform::sim::Op::kOpen).empty()) std::abort();

@@ -1,4 +1,4 @@
-// Decoding any bytes a terminal of either character set may send: every
+// Decoding any bytes a terminal of any character set may send: every
 // step takes at least one byte and no more than there are, so a wait for a
 // key always moves on; and a key decided before the bytes are complete is
 // the key they decode as once they are, so the moment bytes arrive never
@@ -6,14 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/host/terminal/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace doorhop::platform::host::terminal;
-  for (int run = 0; run < 4; ++run) {
+  const CharacterSet sets[] = {CharacterSet::kUtf8, CharacterSet::kCp437, CharacterSet::Iso8859(1),
+                               CharacterSet::Iso8859(8), CharacterSet::kAscii};
+  for (int run = 0; run < 2 * static_cast<int>(std::size(sets)); ++run) {
     bool awaitingCursorReport = (run & 1) != 0;
-    CharacterSet characters = (run & 2) != 0 ? CharacterSet::kCp437 : CharacterSet::kUtf8;
+    CharacterSet characters = sets[run / 2];
     std::span<const std::uint8_t> bytes(data, size);
     while (!bytes.empty()) {
       DecodedKey partial = DecodeKey(bytes, false, characters, awaitingCursorReport);

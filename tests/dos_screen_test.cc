@@ -211,8 +211,9 @@ TEST_F(DosScreenTest, AScreenOfFiftyRows) {
 }
 
 // A key typed before the wait ends it, and the screen is cleared after it;
-// the keys that end the wait include F1 and Ctrl-C, and a key
-// the wait does not count is taken and passed over.
+// the keys that end the wait include F1, Ctrl-C and Ctrl-Break (the key
+// word 0000h, which takes only itself), and a key the wait does not count
+// is taken and passed over.
 TEST_F(DosScreenTest, KeysTypedBeforeTheWaitEndItAndTheScreenIsCleared) {
   struct Case {
     const char* name;
@@ -223,6 +224,7 @@ TEST_F(DosScreenTest, KeysTypedBeforeTheWaitEndItAndTheScreenIsCleared) {
       {"F1", "3B00", {}},
       {"Ctrl-C", "2E03", {}},
       {"Alt-Backspace, passed over, then F1", "0E00 3B00 1E61", {0x1E61}},
+      {"Ctrl-Break, which takes only itself", "0000 1E61", {0x1E61}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases
 // The DOS services themselves keep the file contract of platform/dos.h
 // that the Linux host and the simulated machine keep: what each refusal is
 // and leaves, handle numbers, device information (tests/dos/
-// dos_contract_probe.cc, make dos-probe).
+// dos_contract_probe.cc, make dos-probe), with standard input and output
+// redirected.
 TEST(DosServices, KeepTheFileContract) {
   if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
   const std::string probe = DOORHOP_SOURCE_DIR "/build-dos/PROBE.EXE";
@@ -74,11 +75,12 @@ TEST(DosServices, KeepTheFileContract) {
   drive.WriteFile("DATA.TXT", "0123456789");
   drive.WriteFile("WWIV/WWIV.BAT", "old");
   std::filesystem::copy_file(probe, tools.At("PROBE.EXE"));
+  tools.WriteFile("IN.TXT", "");
   DosBox dos;
   dos.Mount('C', drive.path());
   dos.Mount('T', tools.path());
   std::string log;
-  ASSERT_TRUE(dos.Run({"C:", "T:\\PROBE.EXE"}, &log)) << log;
+  ASSERT_TRUE(dos.Run({"C:", "T:\\PROBE.EXE <T:\\IN.TXT >T:\\OUT.TXT"}, &log)) << log;
   EXPECT_EQ(drive.ReadFile("PROBE.TXT"), "done\r\n");
   EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), "y");
   EXPECT_EQ(drive.ReadFile("NEW.TXT"), "abc");

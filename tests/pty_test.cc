@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -110,26 +111,39 @@ TEST_F(PtyTest, KeysTypedWhileTheProgramRunsAreNeverShown) {
 }
 
 // The terminal's character set follows the locale: UTF-8 glyphs for a
-// UTF-8 locale; otherwise the code page 437 bytes themselves, as a BBS
-// caller's ANSI terminal takes them, with a stand-in for its control bytes,
-// so that a caller's name can never send it a sequence. Keys come in the
-// same character set.
+// UTF-8 locale; the code page 437 bytes themselves for none, C or POSIX,
+// as a BBS caller's ANSI terminal takes them, with a stand-in for its
+// control bytes; for a part of ISO 8859 the glyphs that part has, and `?`
+// for the rest; for any other locale ASCII alone. A caller's name can never
+// send the terminal a sequence, neither with ESC nor with a C1 control
+// (9Bh is CSI in ISO 8859). Keys come in the same character set.
 TEST_F(PtyTest, ScreenAndKeysFollowTheCharacterSetOfTheLocale) {
   dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "C:\\NOWWIV", "N", "Y"}));
-  dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN \x82\xb0\xdb \x1b[31mRED"));
-  const std::string kUtf8Name = "ANN \u00e9\u2591\u2588 \u2190[31mRED";
-  const std::string kCp437Name = "ANN \x82\xb0\xdb \xfe[31mRED";
+  dir.WriteFile("DOOR.SYS", DoorSys("COM1:", "2400", "2400", "ANN \x82\x9b\xb0 \x1b[31mRED"));
+  const std::string kUtf8Name = "ANN \u00e9\u00a2\u2591 \u2190[31mRED";
+  const std::string kCp437Name = "ANN \x82\x9b\xb0 \xfe[31mRED";
+  const std::string kLatinName = "ANN \xe9\xa2? ?[31mRED";
+  const std::string kAsciiName = "ANN ??? ?[31mRED";
   struct Case {
     const char* name;
     std::map<std::string, std::string> locale;
     std::string shown;
-    std::string left;  // of the keys 82h C3h A9h: what the wait did not take
+    // Of the keys 82h C3h A9h E9h z, what the wait did not take. In UTF-8
+    // a stray continuation byte, then e acute; in code page 437 e acute; in
+    // Latin-1 a C1 control and two characters code page 437 lacks, then
+    // e acute; in ASCII four bytes that are no character, then z.
+    std::string left;
+    bool no80hTo9Fh;  // a terminal that may act on 80h to 9Fh (C1 controls) gets none
   } cases[] = {
-      {"a UTF-8 locale", {{"LANG", "C.UTF-8"}}, kUtf8Name, ""},
-      {"LC_CTYPE before LANG", {{"LC_CTYPE", "en_US.utf8"}, {"LANG", "C"}}, kUtf8Name, ""},
-      {"no locale", {}, kCp437Name, "\xc3\xa9"},
-      {"LC_ALL before LANG", {{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, kCp437Name, "\xc3\xa9"},
-      {"Latin-1", {{"LANG", "en_US.ISO-8859-1"}}, kCp437Name, "\xc3\xa9"},
+      {"a UTF-8 locale", {{"LANG", "C.UTF-8"}}, kUtf8Name, "\xe9z", false},
+      {"LC_CTYPE before LANG", {{"LC_CTYPE", "en_US.utf8"}, {"LANG", "C"}}, kUtf8Name, "\xe9z",
+       false},
+      {"no locale", {}, kCp437Name, "\xc3\xa9\xe9z", false},
+      {"LC_ALL before LANG", {{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, kCp437Name, "\xc3\xa9\xe9z",
+       false},
+      {"Latin-1", {{"LANG", "en_US.ISO-8859-1"}}, kLatinName, "z", true},
+      {"Latin-9 with a modifier", {{"LC_ALL", "fr_FR.ISO8859-15@euro"}}, kLatinName, "z", true},
+      {"KOI8-R: ASCII alone", {{"LANG", "ru_RU.KOI8-R"}}, kAsciiName, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,9 +153,13 @@ TEST_F(PtyTest, ScreenAndKeysFollowTheCharacterSetOfTheLocale) {
     ASSERT_TRUE(program.WaitFor("Press any key"));
     EXPECT_NE(program.shown().find(c.shown), std::string::npos) << program.shown();
     EXPECT_EQ(program.shown().find("\x1b[31m"), std::string::npos) << "the name sent a sequence";
-    // In UTF-8 a stray continuation byte, then e acute; in code page 437,
-    // e acute, then two more characters.
-    program.Type("\x82\xc3\xa9");
+    if (c.no80hTo9Fh) {
+      bool c1 = std::any_of(program.shown().begin(), program.shown().end(), [](char b) {
+        return static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F;
+      });
+      EXPECT_FALSE(c1) << "a C1 control reached the terminal";
+    }
+    program.Type("\x82\xc3\xa9\xe9z");
     EXPECT_EQ(InputLeftByFailedRun(program), c.left);
   }
 }

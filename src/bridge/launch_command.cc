@@ -8,10 +8,12 @@ namespace doorhop::bridge {
 namespace {
 
 // A byte that the command interpreter would read as more than text on the
-// command line: a line break or other control byte, a pipe, a redirection,
-// a command separator, an escape, or the start of a variable.
+// command line: a line break or other control byte (DEL among them), a
+// pipe, a redirection, a command separator, an escape, or the start of a
+// variable.
 bool IsUnsafeInCommand(unsigned char b) {
-  return b < 0x20 || b == '|' || b == '<' || b == '>' || b == '&' || b == '^' || b == '%';
+  return b < 0x20 || b == 0x7F || b == '|' || b == '<' || b == '>' || b == '&' || b == '^' ||
+         b == '%';
 }
 
 void CheckSafe(textio::Program& program, std::string_view what, std::string_view value) {

@@ -90,7 +90,7 @@ TEST(LaunchCommand, RefusesBytesThatWouldChangeWhatTheBatchLineDoes) {
   FastLogonTable table = Table({{"ANN", "5"}});
   const std::string unsafeValues[] = {"2400\r\ndel *.*", "2400|x", "24<00", "24>00", "24&x",
                                       "24^", "%PATH%", std::string("24\x1a", 3),
-                                      std::string("\x00", 1)};
+                                      std::string("\x00", 1), "24\x7f"};
   for (const std::string& unsafe : unsafeValues) {
     SCOPED_TRACE(unsafe);
     EXPECT_EQ(Remote(table, "ANN", unsafe, "2400"), "FAIL");

@@ -99,15 +99,19 @@ class Dos {
                       std::uint64_t* position) = 0;
 
   /// What a handle is. A disk file: no device. NUL: a device, not the
-  /// console. CON: a device, the console when standard input and output
-  /// are (on a host: a terminal). Standard input and output: a device when
-  /// they are a character device (the console, NUL, a terminal), with
-  /// isConsoleInput for standard input and isConsoleOutput for standard
-  /// output when it is the console; redirected to a disk file, no device.
-  /// A handle that is not open is kInvalidHandle.
+  /// console. CON: a device, console input and output both, whatever
+  /// standard input and output are, as DOS's console device always
+  /// answers (what it reads and writes is the machine's: on DOS the
+  /// keyboard and the screen, elsewhere standard input and output).
+  /// Standard input and output: a device when they are a character device
+  /// (the console, NUL, a terminal), with isConsoleInput for standard input
+  /// and isConsoleOutput for standard output when it is the console;
+  /// redirected to a disk file, no device. A handle that is not open is
+  /// kInvalidHandle. Asking takes no key from the keyboard.
   virtual Status GetDeviceInfo(Handle handle, DeviceInfo* info) = 0;
 
-  /// Switches a device handle to raw mode: no character translation.
+  /// Switches a device handle to raw mode: no character translation. It
+  /// takes no key from the keyboard.
   virtual Status SetRawMode(Handle handle) = 0;
 
   /// The current drive, 'A' to 'Z'.

@@ -1,6 +1,7 @@
 // The file behaviour that the Linux host and the simulated machine must
 // share, run against both, so that tests on the simulated machine say
 // something about the real program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,15 +12,17 @@
 #include <string>
 
 #include "platform/host/files/host_dos.h"
+#include "platform/host/files/unique_fd.h"
 #include "platform/sim/sim_machine.h"
 #include "scratch_dir.h"
 
 namespace doorhop::platform {
 namespace {
 
-// A machine with drive C: only, its root the current directory. Paths given
-// to the set-up calls are relative to C:\ with "/" between components, as
-// a host would write them.
+// A machine with drive C: only, its root the current directory, and
+// standard input and output redirected to empty disk files (as the
+// simulated machine starts). Paths given to the set-up calls are relative
+// to C:\ with "/" between components, as a host would write them.
 class ContractMachine {
  public:
   virtual ~ContractMachine() = default;
@@ -54,6 +57,11 @@ class HostContract final : public ContractMachine {
     host::files::HostSettings settings;
     settings.drives['C'] = scratch.path();
     settings.holdWaitMs = 50;  // nothing else runs that could let a held file go
+    standard.WriteFile("in", "");
+    standardInput.Reset(open(standard.At("in").c_str(), O_RDONLY | O_CLOEXEC));
+    standardOutput.Reset(open(standard.At("out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    settings.standardInputFd = standardInput.get();
+    settings.standardOutputFd = standardOutput.get();
     hostDos = host::files::NewHostDos(settings);
   }
   Dos& dos() override { return *hostDos; }
@@ -70,6 +78,9 @@ class HostContract final : public ContractMachine {
 
  private:
   test::ScratchDir scratch;
+  test::ScratchDir standard;
+  host::files::UniqueFd standardInput;
+  host::files::UniqueFd standardOutput;
   std::unique_ptr<Dos> hostDos;
 };
 
@@ -286,6 +297,25 @@ TEST_P(FileContract, DeviceNamesAreDevicesInAnyDirectory) {
   EXPECT_TRUE(dos().Close(handle).ok());
   EXPECT_EQ(OpenRefusal("C:\\WWIV\\LPT1", Access::kWrite), Refusal::kDeviceUnavailable);
   EXPECT_EQ(machine->FileBytes("wwiv/nul"), std::nullopt);
+}
+
+// CON is DOS's console device, console input and output whatever standard
+// input and output are; here both are disk files.
+TEST_P(FileContract, ConIsTheConsoleWhateverStandardInputAndOutputAre) {
+  DeviceInfo info;
+  for (Handle standard : {kStandardInput, kStandardOutput}) {
+    ASSERT_TRUE(dos().GetDeviceInfo(standard, &info).ok());
+    EXPECT_FALSE(info.isDevice || info.isConsoleInput || info.isConsoleOutput) << standard;
+  }
+  for (Access access : {Access::kRead, Access::kWrite}) {
+    SCOPED_TRACE(access == Access::kRead ? "for reading" : "for writing");
+    Handle handle;
+    ASSERT_TRUE(dos().Open("C:\\CON", access, &handle).ok());
+    info = {};
+    ASSERT_TRUE(dos().GetDeviceInfo(handle, &info).ok());
+    EXPECT_TRUE(info.isDevice && info.isConsoleInput && info.isConsoleOutput);
+    EXPECT_TRUE(dos().Close(handle).ok());
+  }
 }
 
 TEST_P(FileContract, DiskFilesAreNoDevices) {

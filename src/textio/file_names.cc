@@ -157,6 +157,14 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
   std::vector<Piece> pieces;
   std::string problem;
   if (!ComponentPieces(full, &pieces, &problem)) return Bad(std::move(problem));
+  // The separators join the components that stay. One is left at the end
+  // only where the path ends in one: after a component whose follower "."
+  // or ".." took away, or after a current directory with nothing written
+  // behind it, it joins nothing; nor do doubled ones that "." left last.
+  if (rest.empty() || !platform::shared::IsDosSeparator(rest.back())) {
+    while (!pieces.empty() && pieces.back().text.empty()) pieces.pop_back();
+    if (!pieces.empty()) pieces.back().separator = 0;
+  }
 
   CompletedPath result;
   result.kind = CompletedPath::Kind::kPath;

@@ -40,7 +40,8 @@ inline constexpr std::size_t kMaxCompletedPath = 129;
 /// or the current drive) and, for a relative path, the drive's current
 /// directory are put in front; a to z are upper-cased; separators stay as
 /// written, doubled ones too; "." is dropped and ".." drops the component
-/// before it; a name part of more than eight bytes gets a dot before its
+/// before it; a separator follows the last component only when `path` ends
+/// in one; a name part of more than eight bytes gets a dot before its
 /// ninth; an extension keeps three bytes. Bad names: an empty path, ".."
 /// above the root, a second dot in a component, a byte below 20h or one of
 /// " + , : ; < = > [ ] | * ? (a colon only as the drive's), a result longer

@@ -3,16 +3,44 @@
 // that file_contract_test.cc makes of the Linux host and the simulated
 // machine, and writes one line per failed check, then "done", to
 // PROBE.TXT in the current directory. Run by tests/dosbox_test.cc in a
-// directory that holds DATA.TXT ("0123456789") and WWIV\WWIV.BAT ("old").
+// directory that holds DATA.TXT ("0123456789") and WWIV\WWIV.BAT ("old"),
+// with standard input and output redirected to disk files.
 #include <string>
 
 #include "platform/msdos/msdos_dos.h"
+#include "platform/msdos/runtime/real_mode.h"
 #include "platform/msdos/runtime/runtime.h"
 
 namespace doorhop::platform {
 namespace {
 
+using msdos::runtime::Interrupt;
+using msdos::runtime::Registers;
+
 std::string report;
+
+// A key put into the BIOS keyboard buffer as if typed (INT 16h 05h), and
+// the keys taken out of it again (INT 16h 11h and 10h), up to `most`; how
+// many there were.
+void TypeKey(std::uint16_t key) {
+  Registers r;
+  r.ax = 0x0500;
+  r.cx = key;
+  Interrupt<0x16>(r);
+}
+int TakeKeys(std::uint16_t* keys, int most) {
+  int count = 0;
+  for (;;) {
+    Registers r;
+    r.ax = 0x1100;
+    Interrupt<0x16>(r);
+    if (r.zero) return count;
+    r.ax = 0x1000;
+    Interrupt<0x16>(r);
+    if (count < most) keys[count] = r.AX();
+    ++count;
+  }
+}
 
 void Check(bool ok, const char* what) {
   if (!ok) report.append(what).append("\r\n");
@@ -80,6 +108,35 @@ void RunChecks(Dos& dos) {
         "NUL is a device, not the console");
   Check(dos.SetRawMode(handle).ok(), "NUL takes raw mode");
   Check(dos.Close(handle).ok(), "closing NUL");
+
+  for (Handle standard : {kStandardInput, kStandardOutput}) {
+    info = {true, true, true};
+    Check(dos.GetDeviceInfo(standard, &info).ok() && !info.isDevice && !info.isConsoleInput &&
+              !info.isConsoleOutput,
+          "standard input and output redirected to disk files are no devices");
+  }
+  for (Access access : {Access::kRead, Access::kWrite}) {
+    info = {};
+    Check(dos.Open("C:\\CON", access, &handle).ok(), "CON opens");
+    Check(dos.GetDeviceInfo(handle, &info).ok() && info.isDevice && info.isConsoleInput &&
+              info.isConsoleOutput,
+          "CON is console input and output while standard input and output are disk files");
+    Check(dos.Close(handle).ok(), "closing CON");
+  }
+
+  // Ctrl-Break's key word, 0000h, which DOSBox's console device takes out
+  // of the buffer when asked what it is.
+  Check(dos.Open("C:\\CON", Access::kRead, &handle).ok(), "CON opens");
+  std::uint16_t keys[4] = {1, 1, 1, 1};
+  TakeKeys(keys, 0);
+  const std::uint16_t typed[] = {0x0000, 0x0000, 0x1E61};  // two Ctrl-Breaks and an a
+  for (std::uint16_t key : typed) TypeKey(key);
+  Check(dos.GetDeviceInfo(handle, &info).ok() && dos.SetRawMode(handle).ok(),
+        "CON's device information and raw mode");
+  Check(TakeKeys(keys, 4) == 3 && keys[0] == typed[0] && keys[1] == typed[1] &&
+            keys[2] == typed[2],
+        "device information and raw mode take no key from the keyboard");
+  Check(dos.Close(handle).ok(), "closing CON");
 
   std::string directory = "kept";
   Check(Refuses(dos.CurrentDirectory('Q', &directory), Refusal::kInvalidDrive) &&

@@ -1,5 +1,6 @@
 #include "platform/msdos/msdos_dos.h"
 
+#include "platform/msdos/ctrl_break_word.h"
 #include "platform/msdos/dos_error.h"
 #include "platform/msdos/runtime/real_mode.h"
 #include "platform/msdos/runtime/runtime.h"
@@ -229,6 +230,7 @@ Status MsDos::DeviceBits(Handle handle, std::string_view context, std::uint16_t*
 }
 
 Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
+  CtrlBreakWordsKept kept;
   std::uint16_t dosHandle;
   std::uint16_t bits;
   Status status = DeviceBits(handle, DeviceContext("device info", handle), &dosHandle, &bits);
@@ -245,6 +247,7 @@ Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
 }
 
 Status MsDos::SetRawMode(Handle handle) {
+  CtrlBreakWordsKept kept;
   std::string context = DeviceContext("raw mode", handle);
   std::uint16_t dosHandle;
   std::uint16_t bits;

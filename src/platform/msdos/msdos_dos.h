@@ -3,7 +3,10 @@
 // devices: nothing is mapped. Where DOS answers otherwise than the Linux
 // host, the DOS answer stands: a path longer than DOS takes is refused,
 // LPT1 and the other devices are there when DOS has them, and CON is the
-// console even while standard input and output are redirected.
+// console even while standard input and output are redirected. A
+// Ctrl-Break key word that DOSBox's console device takes out of the BIOS
+// keyboard buffer when asked for device information is put back
+// (platform/msdos/ctrl_break_word.h).
 //
 // A file opened for writing is opened "deny write", so that with SHARE
 // loaded (as a DOS machine that runs several nodes needs) it is held by

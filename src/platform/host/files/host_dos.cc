@@ -372,11 +372,12 @@ class HostDos final : public Dos {
     if (device == shared::DosDevice::kNul) {
       entry.fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     } else if (device == shared::DosDevice::kConsole) {
+      // DOS's CON device: its bytes go through standard input and output,
+      // and it answers as the console whatever those are, as on DOS.
       int source = access == Access::kRead ? settings.standardInputFd : settings.standardOutputFd;
       entry.fd = fcntl(source, F_DUPFD_CLOEXEC, 3);
-      bool terminal = entry.fd >= 0 && isatty(entry.fd);
-      entry.consoleInput = terminal;
-      entry.consoleOutput = terminal;
+      entry.consoleInput = true;
+      entry.consoleOutput = true;
     } else {
       return Status::Refused(Refusal::kDeviceUnavailable, context);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/shared/cp437.h"
+#include "platform/host/terminal/terminal_glyphs.h"
 
 namespace doorhop::platform::host::terminal {
 namespace {
@@ -94,10 +94,8 @@ void HostDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> byte
   // printed can send a sequence of its own to the terminal.
   std::string text;
   text.reserve(count * 3);
-  if (terminal.characterSet() == CharacterSet::kUtf8) {
-    for (std::size_t i = 0; i < count; ++i) shared::AppendUtf8(text, shared::Cp437Glyph(bytes[i]));
-  } else {
-    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>(shared::Cp437TerminalByte(bytes[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    AppendTerminalGlyph(text, bytes[i], terminal.characterSet());
   }
   terminal.Write(text);
 }

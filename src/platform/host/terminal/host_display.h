@@ -1,10 +1,8 @@
 // The display on the host: a grid of cells drawn on the terminal as it
 // changes, glyphs in code page 437 shown in the terminal's character set
-// (platform/host/terminal/character_set.h: as their Unicode characters in UTF-8, or
-// as the code page 437 bytes themselves, with a stand-in for the control
-// bytes), attribute 07h as light grey on black. The grid has the terminal's size,
-// as far as a DOS text screen could have it; with no terminal it is kept
-// unseen, 80 x 25.
+// (platform/host/terminal/terminal_glyphs.h), attribute 07h as light grey on black.
+// The grid has the terminal's size, as far as a DOS text screen could have
+// it; with no terminal it is kept unseen, 80 x 25.
 #ifndef DOORHOP_PLATFORM_HOST_TERMINAL_HOST_DISPLAY_H_
 #define DOORHOP_PLATFORM_HOST_TERMINAL_HOST_DISPLAY_H_
 

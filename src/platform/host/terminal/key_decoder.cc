@@ -5,6 +5,7 @@
 
 #include "platform/shared/cp437.h"
 #include "platform/host/terminal/cursor_report.h"
+#include "platform/host/terminal/terminal_glyphs.h"
 #include "platform/pc_key_words.h"
 
 namespace doorhop::platform::host::terminal {
@@ -300,7 +301,9 @@ DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
   std::uint8_t first = bytes[0];
   if (first >= 0x80) {
     if (characters == CharacterSet::kUtf8) return DecodeUtf8(bytes, complete);
-    return {1, MakeKeyWord(0x00, first)};
+    std::optional<std::uint8_t> byte = Cp437ByteOfTyped(first, characters);
+    if (!byte) return {1, std::nullopt};
+    return {1, MakeKeyWord(0x00, *byte)};
   }
   if (first != kEsc) return {1, CharacterKey(first)};
   if (bytes.size() == 1) {

@@ -28,16 +28,18 @@ struct DecodedKey {
 
 /// Decodes the key at the start of `bytes` (not empty), as a terminal of
 /// `characters` sends it. Characters come as their code page 437 byte: from
-/// UTF-8, where characters without a byte there are dropped, or as the
-/// byte itself. Backspace (7Fh or 08h) is the PC's Backspace. ESC
-/// alone is the Esc key; ESC and a character is Alt with that key, ESC
-/// before a cursor or function key's sequence is Alt with that key. The
-/// cursor, editing and function keys, with Shift, Ctrl and Alt, come in the
-/// forms of xterm and the terminals that follow it (VTE, Konsole, tmux,
-/// screen, PuTTY), the VT100 and VT220, rxvt, and the Linux and FreeBSD
-/// consoles. A key decided before `complete` is set stays the same key
-/// when it is: with `complete` set, the bytes are all there is, a lone ESC
-/// is the Esc key and a cut-off sequence is dropped.
+/// UTF-8, where characters without a byte there are dropped; from the other
+/// character sets byte by byte, each from 80h up as Cp437ByteOfTyped
+/// (platform/host/terminal_glyphs.h) takes it, dropped where that gives
+/// none. Backspace (7Fh or 08h) is the PC's Backspace. ESC alone is the Esc
+/// key; ESC and a character is Alt with that key, ESC before a cursor or
+/// function key's sequence is Alt with that key. The cursor, editing and
+/// function keys, with Shift, Ctrl and Alt, come in the forms of xterm and
+/// the terminals that follow it (VTE, Konsole, tmux, screen, PuTTY), the
+/// VT100 and VT220, rxvt, and the Linux and FreeBSD consoles. A key decided
+/// before `complete` is set stays the same key when it is: with `complete`
+/// set, the bytes are all there is, a lone ESC is the Esc key and a cut-off
+/// sequence is dropped.
 ///
 /// ESC [ row ; column R is a cursor report, except that xterm sends F3 with
 /// Shift, Ctrl or Alt as ESC [ 1 ; m R: with row 1 it is a report only

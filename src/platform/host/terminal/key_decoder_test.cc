@@ -91,10 +91,16 @@ TEST(KeyDecoder, TerminalKeysGiveThePcKeysBytes) {
 }
 
 // A terminal of code page 437 sends a character as its byte; what would be
-// UTF-8 is a character for each byte.
+// UTF-8 is a character for each byte. One of ISO 8859 sends its own byte
+// for a character, and never a key with a C1 control; one of ASCII, no
+// character from 80h up.
 TEST(KeyDecoder, CharactersAsEachCharacterSetSendsThem) {
   constexpr CharacterSet kUtf8 = CharacterSet::kUtf8;
   constexpr CharacterSet kCp437 = CharacterSet::kCp437;
+  constexpr CharacterSet kLatin1 = CharacterSet::Iso8859(1);
+  constexpr CharacterSet kCyrillic = CharacterSet::Iso8859(5);
+  constexpr CharacterSet kGreek = CharacterSet::Iso8859(7);
+  constexpr CharacterSet kAscii = CharacterSet::kAscii;
   struct Case {
     const char* name;
     CharacterSet characters;
@@ -110,6 +116,17 @@ TEST(KeyDecoder, CharactersAsEachCharacterSetSendsThem) {
       {"a letter", kCp437, "a", {'a', 1}},
       {"F1", kCp437, "\x1bOP", {0x00, 3}},
       {"Esc before a character of code page 437", kCp437, "\x1b\x82", {0x1B, 1}},
+      {"e acute from Latin-1", kLatin1, "\xe9", {0x82, 1}},
+      {"u umlaut from Latin-1", kLatin1, "\xfc", {0x81, 1}},
+      {"a no-break space from Latin-1", kLatin1, "\xa0", {0xFF, 1}},
+      {"a Latin-1 character that code page 437 lacks", kLatin1, "\xa9", {kIgnored, 1}},
+      {"CSI, a C1 control of ISO 8859", kLatin1, "\x9b", {kIgnored, 1}},
+      {"the first C1 control", kLatin1, "\x80", {kIgnored, 1}},
+      {"a byte unassigned in its part", CharacterSet::Iso8859(3), "\xa5", {kIgnored, 1}},
+      {"alpha from ISO 8859-7", kGreek, "\xe1", {0xE0, 1}},
+      {"a Cyrillic letter, which code page 437 lacks", kCyrillic, "\xb0", {kIgnored, 1}},
+      {"a letter from ASCII", kAscii, "a", {'a', 1}},
+      {"a byte from 80h up, from ASCII", kAscii, "\xe9", {kIgnored, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
