@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       start = end + 1;
     }
     // A separator after the last component only where the path ends in one.
-    if (p.size() > 3 && platform::IsDosSeparator(p.back()) &&
-        !platform::IsDosSeparator(path.back())) {
+    if (p.size() > 3 && platform::shared::IsDosSeparator(p.back()) &&
+        !platform::shared::IsDosSeparator(path.back())) {
       std::abort();
     }
   }
