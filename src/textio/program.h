@@ -46,6 +46,7 @@ class Program final : public platform::ExhaustionHandler {
   platform::Dos& dos() { return machine.dos; }
   platform::Display& display() { return machine.display; }
   platform::Keyboard& keyboard() { return machine.keyboard; }
+  platform::LineEnds lineEnds() const { return machine.lineEnds; }
 
   /// REQUIRES: set before the first failure can happen.
   void SetFailureSink(FailureSink* sink) { failures = sink; }

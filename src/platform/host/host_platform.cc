@@ -64,7 +64,8 @@ Platform HostPlatform() {
     FillClosedStandardDescriptors();
     return new HostMachine();
   }();
-  return Platform{*machine->dos, machine->display, machine->keyboard, machine->memory};
+  return Platform{*machine->dos, machine->display, machine->keyboard, machine->memory,
+                  LineEnds::kCrOrLf};
 }
 
 }  // namespace doorhop::platform::host

@@ -12,7 +12,7 @@ Platform MsDosPlatform() {
   static MsDos dos;
   static MsDosDisplay display;
   static MsDosKeyboard keyboard;
-  return Platform{dos, display, keyboard, memory};
+  return Platform{dos, display, keyboard, memory, LineEnds::kCr};
 }
 
 }  // namespace doorhop::platform::msdos
