@@ -1,6 +1,6 @@
 // The item reader's throughput on a large file of items, read through the
-// Linux host in 512-byte blocks, against a bare loop of the same 512-byte
-// reads over the same file.
+// Linux host in 512-byte blocks and by its line rule, against a bare loop
+// of the same 512-byte reads over the same file.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -71,7 +71,8 @@ void ItemReaderAllItems(benchmark::State& state) {
   platform::sim::SimDisplay display;
   platform::sim::SimKeyboard keyboard;
   platform::host::HostMemory memory(nullptr);
-  textio::Program program(platform::Platform{*file.dos, display, keyboard, memory});
+  textio::Program program(
+      platform::Platform{*file.dos, display, keyboard, memory, platform::LineEnds::kCrOrLf});
   test::FailureCatcher catcher;
   program.SetFailureSink(&catcher);
   std::size_t items = 0;

@@ -138,6 +138,52 @@ std::vector<EndToEndCase> MakeCases() {
                    .whyDosDiffers = "the item fills the heap of the 64 KiB segment while the "
                                     "configuration is read; on Linux it is read whole, and the "
                                     "door file it names is not found"});
+
+  // Unix BBSes write the drop file of a native door with LF line ends, and
+  // a sysop's Unix editor writes DOORHOP.CFG so. On DOS such a file runs
+  // together into one item until its first comma.
+  const std::string lfConfigOnDos =
+      "under DOS's line rule an LF alone ends no line: DOORHOP.CFG runs together into three "
+      "items, and the reading of its fourth fails";
+  cases.push_back({.name = "Synchronet on Linux, LF line ends, a listed caller",
+                   .files = {{"C:/DOORHOP.CFG",
+                              WithLfEnds(Config("C:\\SBBS\\NODE1\\DOOR.SYS", "C:\\WWIV", "Y",
+                                                {"SYSOP,1", "ANN CALLER,27"}))},
+                             {"C:/SBBS/NODE1/DOOR.SYS",
+                              WithLfEnds(DoorSys("COM1:", "38400", "38400", "ANN CALLER"))},
+                             {"C:/WWIV/WWIV.BAT", kOld}},
+                   .input = "k",
+                   .expected = {banner + kHeading + "SYSOP         1\r\nANN CALLER    27\r\n" +
+                                    Notice("ANN CALLER", "38400"),
+                                0, Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
+                   .onDos = RunOutcome{configTrap, 1, kOld},
+                   .whyDosDiffers = lfConfigOnDos});
+  cases.push_back({.name = "Mystic on Linux, an LF door file, a CR LF configuration",
+                   .files = {{"C:/DOORHOP.CFG", Config("C:\\MYSTIC\\TEMP1\\DOOR.SYS", "C:\\WWIV",
+                                                       "Y", {"Ann Caller,27"})},
+                             {"C:/MYSTIC/TEMP1/DOOR.SYS",
+                              WithLfEnds(DoorSys("COM1:", "38400", "38400", "Ann Caller"))},
+                             {"C:/WWIV/WWIV.BAT", kOld}},
+                   .input = "k",
+                   .expected = {banner + kHeading + "Ann Caller    27\r\n" +
+                                    Notice("Ann Caller", "38400"),
+                                0, Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
+                   .onDos = RunOutcome{banner + kHeading + "Ann Caller    27\r\n" + kDoorTrapLines,
+                                       1, kOld},
+                   .whyDosDiffers = "under DOS's line rule an LF alone ends no line: DOOR.SYS "
+                                    "runs together into one item, and the reading of its "
+                                    "second fails"});
+  cases.push_back({.name = "WWIV 5 on Linux, LF line ends, COM0 without a colon is remote",
+                   .files = {{"C:/DOORHOP.CFG",
+                              WithLfEnds(Config("C:\\WWIV\\E\\1\\TEMP\\DOOR.SYS", "C:\\WWIV",
+                                                "N", {"ANN CALLER,27"}))},
+                             {"C:/WWIV/E/1/TEMP/DOOR.SYS",
+                              WithLfEnds(DoorSys("COM0", "38400", "38400", "ANN CALLER"))},
+                             {"C:/WWIV/WWIV.BAT", kOld}},
+                   .input = "k",
+                   .expected = {banner, 0, Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
+                   .onDos = RunOutcome{configTrap, 1, kOld},
+                   .whyDosDiffers = lfConfigOnDos});
   return cases;
 }
 

@@ -20,9 +20,12 @@ class FailureCatcher final : public textio::FailureSink {
   [[noreturn]] void RaiseFailure(std::string_view what) override { throw Failed{std::string(what)}; }
 };
 
-/// A simulated machine with a Program on it whose failures throw Failed.
+/// A simulated machine with these line ends and a Program on it whose
+/// failures throw Failed.
 struct ProgramOnSim {
-  ProgramOnSim() : program(std::make_unique<textio::Program>(machine.platform())) {
+  explicit ProgramOnSim(platform::LineEnds lineEnds = platform::LineEnds::kCr) {
+    machine.lineEnds = lineEnds;
+    program = std::make_unique<textio::Program>(machine.platform());
     program->SetFailureSink(&catcher);
   }
   platform::sim::SimMachine machine;

@@ -1,5 +1,5 @@
 // The program's fixed texts as tests expect them, and small helpers to
-// write text files with CR LF line ends.
+// write text files with CR LF line ends (or LF ones).
 #ifndef DOORHOP_TESTS_TEXTS_H_
 #define DOORHOP_TESTS_TEXTS_H_
 
@@ -14,6 +14,13 @@ inline std::string CrLfLines(std::initializer_list<std::string_view> lines) {
   std::string bytes;
   for (std::string_view line : lines) bytes.append(line).append("\r\n");
   return bytes;
+}
+
+/// The same text with every CR taken out: LF line ends, as Unix programs
+/// write them.
+inline std::string WithLfEnds(std::string text) {
+  std::erase(text, '\r');
+  return text;
 }
 
 /// A batch file as the program writes it: "@echo off", then `command`.

@@ -5,10 +5,16 @@
 namespace doorhop::bridge {
 namespace {
 
+using platform::LineEnds;
 using test::BridgeRun;
 using test::CrLfLines;
 using test::DoorSys;
 using test::kDoorTrapLines;
+using test::WithLfEnds;
+
+std::string RuleName(LineEnds lineEnds) {
+  return lineEnds == LineEnds::kCr ? ", CR rule" : ", CR-or-LF rule";
+}
 
 TEST(DoorFile, ItemsTwoFiveAndTenReachTheNoticeAndTheCommandAsWritten) {
   BridgeRun run;
@@ -19,22 +25,39 @@ TEST(DoorFile, ItemsTwoFiveAndTenReachTheNoticeAndTheCommandAsWritten) {
   EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B014400 /S38400N /O /H /V0012\r\n");
 }
 
-TEST(DoorFile, LinesEndedByLfAloneRunIntoTheNextOne) {
-  // A whole door file with LF line ends is one long item: too few items.
-  BridgeRun lf;
-  lf.Config("N", "N");
-  lf.Door("COM1:\n38400\n8\n1\n38400\nY\nN\nY\nY\nAnn\n");
-  EXPECT_EQ(lf.Run().status, 1);
-  EXPECT_EQ(lf.Printed(), kDoorTrapLines);
-
-  // Mixed line ends, as a hand-edited file has them: line 4 runs into line
-  // 5 and line 7 into line 8, so item 5 is what line 6 says.
-  BridgeRun mixed;
-  mixed.Config("N", "N");
-  mixed.Door("COM1:\r\n38400\r\n8\r\n1\n38400\r\nY\r\nN\nY\r\nY\r\nAnn\r\n" +
-             CrLfLines({"x", "x", "x", "x", "x", "x", "x"}));
-  EXPECT_EQ(mixed.Run().status, 0);
-  EXPECT_EQ(mixed.Batch(), "@echo off\r\nBBS.COM /B38400 /SY /O /H\r\n");
+TEST(DoorFile, AnLfEndsALineOnlyUnderTheCrOrLfRule) {
+  // Under the CR rule a whole door file with LF line ends is one long item:
+  // too few items.
+  std::string lfOnly = WithLfEnds(DoorSys("COM1:", "38400", "38400", "Ann"));
+  // Mixed line ends, as a hand-edited file has them: under the CR rule line
+  // 4 runs into line 5 and line 7 into line 8, so item 5 is what line 6
+  // says and item 10 what line 12 says.
+  std::string mixed = "COM1:\r\n38400\r\n8\r\n1\n38400\r\nY\r\nN\nY\r\nY\r\nAnn\r\n" +
+                      CrLfLines({"x", "x", "x", "x", "x", "x", "x"});
+  struct Case {
+    const char* name;
+    std::string door;
+    LineEnds lineEnds;
+    int status;
+    const char* batch;
+  } cases[] = {
+      {"LF only, CR rule", lfOnly, LineEnds::kCr, 1, "<none>"},
+      {"LF only, CR-or-LF rule", lfOnly, LineEnds::kCrOrLf, 0,
+       "@echo off\r\nBBS.COM /B38400 /S38400 /O /H /V5\r\n"},
+      {"mixed, CR rule", mixed, LineEnds::kCr, 0, "@echo off\r\nBBS.COM /B38400 /SY /O /H\r\n"},
+      {"mixed, CR-or-LF rule", mixed, LineEnds::kCrOrLf, 0,
+       "@echo off\r\nBBS.COM /B38400 /S38400 /O /H /V5\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeRun run;
+    run.machine.lineEnds = c.lineEnds;
+    run.Config("N", "N", {"Ann,5"});
+    run.Door(c.door);
+    EXPECT_EQ(run.Run().status, c.status);
+    EXPECT_EQ(run.Printed(), c.status == 0 ? "" : kDoorTrapLines);
+    EXPECT_EQ(run.Batch(), c.batch);
+  }
 }
 
 TEST(DoorFile, ACommaInANameSplitsIt) {
@@ -49,7 +72,8 @@ TEST(DoorFile, ACommaInANameSplitsIt) {
 
 // Callers choose their names: one that reads as the sysop's only once the
 // door file's syntax has cut, unquoted or trimmed it, or once lines have
-// been split or joined before it, must not log on as the sysop.
+// been split or joined before it, must not log on as the sysop. These
+// files hold no LF alone: both rules read them alike.
 TEST(DoorFile, OnlyANameThatIsAllOfLineTenGetsFastLogOn) {
   using namespace std::string_literals;
   std::string lines1To8 = CrLfLines({"COM1:", "2400", "8", "1", "19200", "Y", "N", "Y"});
@@ -80,18 +104,63 @@ TEST(DoorFile, OnlyANameThatIsAllOfLineTenGetsFastLogOn) {
       {"a NUL inside", door("SYSOP OF \0HOPS"s), "SYSOP OF HOPS", ""},
       {"a Ctrl-Z after the name", door("SYSOP OF HOPS\x1a JR"), "SYSOP OF HOPS", ""},
       {"a comma on line 3: line 9 is item 10", commaOnLine3, "SYSOP OF HOPS", ""},
-      {"line 9 ended by LF alone: line 11 is item 10", lines1To8 + "Y\nJR\r\nSYSOP OF HOPS\r\n",
-       "SYSOP OF HOPS", ""},
+  };
+  for (LineEnds lineEnds : {LineEnds::kCr, LineEnds::kCrOrLf}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + RuleName(lineEnds));
+      BridgeRun run;
+      run.machine.lineEnds = lineEnds;
+      run.Config("N", "Y", {"SYSOP OF HOPS,1", "ANN,2"});
+      run.Door(c.door);
+      EXPECT_EQ(run.Run().status, 0);
+      EXPECT_EQ(run.Printed(),
+                "\r\nDOORHOP LOGGING "s + c.nameInNotice + " AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
+      EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B2400 /S19200 /O /H"s + c.logOn + "\r\n");
+    }
+  }
+}
+
+// Under the CR-or-LF rule a line ended by an LF is a whole line like any
+// other; under the CR rule the next line runs into it, and it never is.
+TEST(DoorFile, ALineTenEndedByAnLfIsWholeOnlyUnderTheCrOrLfRule) {
+  using namespace std::string_literals;
+  std::string lines1To8 = CrLfLines({"COM1:", "2400", "8", "1", "19200", "Y", "N", "Y"});
+  std::string lines1To9 = lines1To8 + "Y\r\n";
+  struct Under {
+    const char* nameInNotice;
+    const char* logOn;  // what the command ends in after "/O /H"
+  };
+  struct Case {
+    const char* name;
+    std::string door;
+    Under cr;
+    Under crOrLf;
+  } cases[] = {
+      {"line 10 ended by LF", lines1To9 + "SYSOP OF HOPS\nHokksund\r\n",
+       {"SYSOP OF HOPSHokksund", ""}, {"SYSOP OF HOPS", " /V1"}},
+      {"line 10 ended by LF CR", lines1To9 + "SYSOP OF HOPS\n\rHokksund\r\n",
+       {"SYSOP OF HOPSHokksund", ""}, {"SYSOP OF HOPS", " /V1"}},
+      {"line 10 ended by LF, last in the file", lines1To9 + "SYSOP OF HOPS\n",
+       {"SYSOP OF HOPS", ""}, {"SYSOP OF HOPS", " /V1"}},
+      {"a blank behind the name, then LF", lines1To9 + "SYSOP OF HOPS \nHokksund\r\n",
+       {"SYSOP OF HOPS Hokksund", ""}, {"SYSOP OF HOPS", ""}},
+      {"line 9 ended by LF", lines1To8 + "Y\nJR\r\nSYSOP OF HOPS\r\n",
+       {"SYSOP OF HOPS", ""}, {"JR", ""}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    BridgeRun run;
-    run.Config("N", "Y", {"SYSOP OF HOPS,1", "ANN,2"});
-    run.Door(c.door);
-    EXPECT_EQ(run.Run().status, 0);
-    EXPECT_EQ(run.Printed(),
-              "\r\nDOORHOP LOGGING "s + c.nameInNotice + " AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
-    EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B2400 /S19200 /O /H"s + c.logOn + "\r\n");
+    for (LineEnds lineEnds : {LineEnds::kCr, LineEnds::kCrOrLf}) {
+      const Under& expected = lineEnds == LineEnds::kCr ? c.cr : c.crOrLf;
+      SCOPED_TRACE(std::string(c.name) + RuleName(lineEnds));
+      BridgeRun run;
+      run.machine.lineEnds = lineEnds;
+      run.Config("N", "Y", {"SYSOP OF HOPS,1"});
+      run.Door(c.door);
+      EXPECT_EQ(run.Run().status, 0);
+      EXPECT_EQ(run.Printed(), "\r\nDOORHOP LOGGING "s + expected.nameInNotice +
+                                   " AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
+      EXPECT_EQ(run.Batch(),
+                "@echo off\r\nBBS.COM /B2400 /S19200 /O /H"s + expected.logOn + "\r\n");
+    }
   }
 }
 

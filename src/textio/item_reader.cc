@@ -1,18 +1,16 @@
 #include "textio/item_reader.h"
 
-#include <array>
-
 #include "textio/file_names.h"
 
 namespace doorhop::textio {
 namespace {
 
 // The bytes that end a run of plain bytes inside an unquoted item, and
-// inside a quoted one; everything else is gathered as it stands.
+// inside a quoted one. NUL is dropped and Ctrl-Z ends the data, in both.
 constexpr std::array<bool, 256> Stops(std::string_view bytes) {
   std::array<bool, 256> stops{};
-  stops[0x00] = true;  // dropped
-  stops[0x1A] = true;  // the end of the data
+  stops[0x00] = true;
+  stops[0x1A] = true;
   for (char c : bytes) stops[static_cast<unsigned char>(c)] = true;
   return stops;
 }
@@ -23,17 +21,16 @@ constexpr std::array<bool, 256> kQuotedStops = Stops("\"");
 // blanks and tabs in front; then either the text after a leading double
 // quote up to the next one (or to the end), or all of it without the
 // blanks at its end.
-[[gnu::always_inline]] inline std::string_view ValueIn(std::string_view gathered) {
-  const char* start = gathered.data();
-  const char* end = start + gathered.size();
-  while (start != end && (*start == ' ' || *start == '\t')) ++start;
-  if (start != end && *start == '"') {
-    const char* close = ++start;
-    while (close != end && *close != '"') ++close;
-    return std::string_view(start, static_cast<std::size_t>(close - start));
+std::string_view ValueIn(std::string_view gathered) {
+  std::size_t start = 0;
+  while (start < gathered.size() && (gathered[start] == ' ' || gathered[start] == '\t')) ++start;
+  gathered.remove_prefix(start);
+  if (gathered.starts_with('"')) {
+    gathered.remove_prefix(1);
+    return gathered.substr(0, gathered.find('"'));
   }
-  while (end != start && end[-1] == ' ') --end;
-  return std::string_view(start, static_cast<std::size_t>(end - start));
+  while (gathered.ends_with(' ')) gathered.remove_suffix(1);
+  return gathered;
 }
 
 }  // namespace
@@ -81,142 +78,99 @@ bool ItemReader::Refill() {
   return true;
 }
 
-void ItemReader::GatherRun(std::string& item, std::size_t& gathered, const bool* stops) {
-  const std::uint8_t* start = buffer + position;
-  const std::uint8_t* end = start;
-  while (!stops[*end]) ++end;  // the NUL after the data stops it too
-  std::size_t run = static_cast<std::size_t>(end - start);
-  if (run == 0) return;
-  if (gathered + run >= kItemLimit) {
-    program.Fail("an item of " + path + " reaches " + std::to_string(kItemLimit) + " bytes");
-  }
-  gathered += run;
-  AppendToItem(item, std::string_view(reinterpret_cast<const char*>(start), run));
-  position += run;
+void ItemReader::GatherRun(std::string& item, std::size_t& gathered,
+                           const std::array<bool, 256>& stops) {
+  do {
+    const std::uint8_t* start = buffer + position;
+    const std::uint8_t* end = start;
+    while (!stops[*end]) ++end;
+    std::size_t run = static_cast<std::size_t>(end - start);
+    if (gathered + run >= kItemLimit) FailAtTheLimit();
+    gathered += run;
+    program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run),
+                   "an item of ", path);
+    position += run;
+  } while (position == count && Refill());
 }
 
-void ItemReader::ConsumeLineEndAfterCr() {
-  itemStart.reset();  // the item ended at the CR: the LF after it is no part of it
+void ItemReader::FailAtTheLimit() {
+  program.Fail("an item of " + path + " reaches " + std::to_string(kItemLimit) + " bytes");
+}
+
+void ItemReader::ConsumeLineEnd(int first) {
+  atLineStart = true;
+  itemStart.reset();  // the item has ended: the rest of the line end is no part of it
   int b = ReadByte();
-  if (b != '\n' && b != kEnd) PutBack();
+  if (b != (first == '\r' ? '\n' : '\r') && b != kEnd) PutBack();
 }
 
 std::string ItemReader::ReadItem() {
   itemStart = bufferStart + position;
-  std::string item = ReadItemFromHere();
+  lastPlacement = {.wholeLine = atLineStart, .asWritten = true};
+  atLineStart = false;
+  int b = ReadByte();
+  for (; b == ' '; b = ReadByte()) lastPlacement.asWritten = false;
+  if (b == kEnd) program.Fail("input past end of " + path);
+  std::string item = b == '"' ? ReadQuoted() : ReadUnquoted();
   itemStart.reset();
   return item;
 }
 
-std::string ItemReader::ReadItemFromHere() {
-  lastPlacement = {.wholeLine = atLineStart, .asWritten = true};
-  int b = ReadByte();
-  if (b == ' ') {
-    lastPlacement.asWritten = false;
-    do {
-      b = ReadByte();
-    } while (b == ' ');
-  }
-  if (b == kEnd) program.Fail("input past end of " + path);
-  return b == '"' ? ReadQuoted() : ReadUnquoted(b);
-}
-
 std::string ItemReader::ReadQuoted() {
   lastPlacement = {};
-  atLineStart = false;
   std::string item;
   std::size_t gathered = 1;  // the opening quote counts
   int b;
-  while ((b = ReadByte()) != kEnd && b != '"') {
-    if (b != 0) {
-      PutBack();
-      GatherRun(item, gathered, kQuotedStops.data());
-    }
-  }
+  do {
+    GatherRun(item, gathered, kQuotedStops);
+    b = ReadByte();
+  } while (b == 0);
   if (b == kEnd) return item;
   do {
     b = ReadByte();
   } while (b == ' ');
-  if (b == '\r') {
-    ConsumeLineEndAfterCr();
-    atLineStart = true;
+  if (IsLineEnd(b)) {
+    ConsumeLineEnd(b);
   } else if (b != ',' && b != kEnd) {
-    PutBack();
+    PutBack();  // the first byte of the next item
   }
   return item;
 }
 
-// Most items, with the comma or CR that ends them, lie within the buffer
-// and hold no LF or NUL: they are taken from it as they stand.
-std::string ItemReader::ReadUnquoted(int b) {
-  const std::uint8_t* start = buffer + position - 1;
-  const std::uint8_t* end = start;
-  while (!kUnquotedStops[*end]) ++end;  // the NUL after the data stops it too
-  if (*end != ',' && *end != '\r') return ReadUnquotedAcrossBlocks(b);
-  std::size_t gathered = static_cast<std::size_t>(end - start);
-  std::string_view value =
-      ValueIn(std::string_view(reinterpret_cast<const char*>(start), gathered));
-  EndUnquoted(*end == '\r', value.size() == gathered);
-  position = static_cast<std::size_t>(end - buffer) + 1;
-  if (*end == '\r') {
-    if (position == count) {
-      // The LF may be in the next block, which the buffer must be free for.
-      std::string item = NewItem(value);
-      ConsumeLineEndAfterCr();
-      return item;
-    }
-    if (buffer[position] == '\n') ++position;
-  }
-  return NewItem(value);
-}
-
-std::string ItemReader::NewItem(std::string_view value) {
-  // Most items are short enough for the string to hold them itself, in no
-  // block of memory. Built from byte pointers, such a string copies its few
-  // bytes in a loop rather than through a call of memcpy.
-  if (value.size() <= std::string().capacity()) {
-    const auto* first = reinterpret_cast<const std::uint8_t*>(value.data());
-    return std::string(first, first + value.size());
-  }
-  std::string item;
-  AppendToItem(item, value);
-  return item;
-}
-
-std::string ItemReader::ReadUnquotedAcrossBlocks(int b) {
+std::string ItemReader::ReadUnquoted() {
+  PutBack();  // the first byte starts the first run
   std::string item;
   std::size_t gathered = 0;
+  int b;
   for (;;) {
-    if (b == ',' || b == kEnd) break;
-    if (b == '\r') {
-      ConsumeLineEndAfterCr();
-      break;
-    }
-    if (b == '\n') {
-      // A run of LFs is dropped, and a CR right after it with them: the
-      // next line runs into this one.
+    GatherRun(item, gathered, kUnquotedStops);
+    b = ReadByte();
+    if (b == 0) {
+      lastPlacement.asWritten = false;
+    } else if (b == '\n' && !lfEndsLines) {
+      // An LF that ends no line is dropped with the LFs after it, and a CR
+      // right after them with them: the next line runs into this one.
       lastPlacement = {};
       do {
         b = ReadByte();
       } while (b == '\n');
-      if (b == '\r') b = ReadByte();
-      continue;
-    }
-    if (b != 0) {
-      // The byte just read starts a run of plain bytes: gather them at once.
-      PutBack();
-      GatherRun(item, gathered, kUnquotedStops.data());
+      if (b == kEnd) break;
+      if (b != '\r') PutBack();
     } else {
-      lastPlacement.asWritten = false;
+      break;
     }
-    b = ReadByte();
+  }
+  if (IsLineEnd(b)) {
+    ConsumeLineEnd(b);
+  } else if (b == ',' || EndedByCtrlZ()) {
+    lastPlacement.wholeLine = false;  // its line goes on in the file
   }
   std::string_view value = ValueIn(item);
-  EndUnquoted(b == '\r' || (b == kEnd && !EndedByCtrlZ()), value.size() == item.size());
+  if (value.size() != item.size()) lastPlacement.asWritten = false;
   // Cut down to its value where it stands: no second block for it.
   std::size_t start = static_cast<std::size_t>(value.data() - item.data());
   item.resize(start + value.size());
-  item.erase(0, start);
+  if (start != 0) item.erase(0, start);
   return item;
 }
 

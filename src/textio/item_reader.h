@@ -1,10 +1,12 @@
 // Reads a text input file (the configuration file, the door file) as a
-// stream of items. Items are separated by commas and line ends; a double
-// quote at the start of an item protects commas and line ends; blanks
-// around an unquoted item are dropped; a Ctrl-Z ends the file's data.
+// stream of items. Items are separated by commas and line ends (what ends
+// a line is the machine's rule, platform::LineEnds); a double quote at the
+// start of an item protects commas and line ends; blanks around an
+// unquoted item are dropped; a Ctrl-Z ends the file's data.
 #ifndef DOORHOP_TEXTIO_ITEM_READER_H_
 #define DOORHOP_TEXTIO_ITEM_READER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,7 +31,8 @@ class ItemReader final : public OpenFile {
   /// a block's length past it.
   static constexpr std::size_t kItemSpan = 2 * kItemLimit;
 
-  explicit ItemReader(Program& program) : program(program) {}
+  explicit ItemReader(Program& program)
+      : program(program), lfEndsLines(program.lineEnds() == platform::LineEnds::kCrOrLf) {}
 
   /// Opens the file for reading from its first byte; the path is completed
   /// and checked as a DOS file name first. A failure goes to Program::Fail.
@@ -39,12 +42,12 @@ class ItemReader final : public OpenFile {
   /// How an item lay in the file.
   struct Placement {
     /// The item was a line of the file of its own: it began where a line
-    /// begins (at the file's first byte, or after the CR, with the LF right
-    /// after it, that ended the item before), was not a quoted item, ended
-    /// at a CR or at the physical end of the file (not at a comma, nor at a
-    /// Ctrl-Z, after which the line goes on in the file), and no other line
-    /// ran into it (no LF was dropped inside it). Blanks may have been
-    /// trimmed around it.
+    /// begins (at the file's first byte, or after the line end that ended
+    /// the item before), was not a quoted item, ended at a line end or at
+    /// the physical end of the file (not at a comma, nor at a Ctrl-Z, after
+    /// which the line goes on in the file), and no other line ran into it
+    /// (no LF was dropped inside it, as LineEnds::kCr drops an LF alone).
+    /// Blanks may have been trimmed around it.
     bool wholeLine = false;
     /// The item's value is every byte the file holds from where the item
     /// began to where it ended: no blank or tab trimmed, no NUL or LF
@@ -97,41 +100,29 @@ class ItemReader final : public OpenFile {
   // Steps back over the byte just read.
   void PutBack() { --position; }
   bool Refill();
-  std::string ReadItemFromHere();
-  // Gathers, at once, the run of bytes in the buffer from the current
-  // position that are not one of `stops` (NUL and Ctrl-Z always stop it).
-  void GatherRun(std::string& item, std::size_t& gathered, const bool* stops);
-  // Every byte of an item goes in through here (Program::Append), but for
-  // those of an item that takes no block of memory.
-  void AppendToItem(std::string& item, std::string_view bytes) {
-    program.Append(item, bytes, "an item of ", path);
-  }
-  // An item that holds `value`.
-  std::string NewItem(std::string_view value);
-  void ConsumeLineEndAfterCr();
+  bool IsLineEnd(int b) const { return b == '\r' || (b == '\n' && lfEndsLines); }
+  // Consumes the other byte of a line end whose first byte, `first`, was
+  // just read, when it comes right after it; the next item begins a line.
+  void ConsumeLineEnd(int first);
+  // Gathers the bytes from here up to the next of `stops` or the end of
+  // the data, a block's worth at a time. REQUIRES: not at the end.
+  void GatherRun(std::string& item, std::size_t& gathered, const std::array<bool, 256>& stops);
+  [[noreturn, gnu::cold]] void FailAtTheLimit();
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
   // the buffer), rather than the physical end of the file.
   bool EndedByCtrlZ() const { return position < count; }
-  // Records how the unquoted item just read ended: `atLineEnd` when at a CR
-  // or at the physical end of the file; `valueIsAllOfIt` when its value
-  // holds every byte gathered for it.
-  void EndUnquoted(bool atLineEnd, bool valueIsAllOfIt) {
-    lastPlacement.wholeLine = lastPlacement.wholeLine && atLineEnd;
-    lastPlacement.asWritten = lastPlacement.asWritten && valueIsAllOfIt;
-    atLineStart = atLineEnd;
-  }
+  // The item after its opening quote.
   std::string ReadQuoted();
-  // An unquoted item whose first byte, `first`, was just read; most lie
-  // within the buffer, the rest are gathered byte by byte across blocks.
-  std::string ReadUnquoted(int first);
-  std::string ReadUnquotedAcrossBlocks(int first);
+  // The item whose first byte, no blank and no quote, was just read.
+  std::string ReadUnquoted();
 
   Program& program;
+  const bool lfEndsLines;
   platform::Handle handle = -1;
   bool isOpen = false;
   std::string path;
-  // One more byte than a block: a NUL after the bytes read stops the scan
-  // for the end of an item without a test for the buffer's end.
+  // One more byte than a block: a NUL after the bytes read ends a run
+  // (GatherRun) without a test for the buffer's end.
   std::uint8_t buffer[kBlockSize + 1];
   std::size_t count = 0;
   std::size_t position = 0;

@@ -10,27 +10,44 @@
 namespace doorhop::textio {
 namespace {
 
+using platform::LineEnds;
 using platform::sim::Op;
 using test::Failed;
 using test::ProgramOnSim;
 
 constexpr const char* kPath = "C:\\T.TXT";
+constexpr LineEnds kBothRules[] = {LineEnds::kCr, LineEnds::kCrOrLf};
+
+std::string RuleName(LineEnds lineEnds) {
+  return lineEnds == LineEnds::kCr ? "CR rule" : "CR-or-LF rule";
+}
 
 using Results = std::vector<std::string>;
 
-// Reads `content` by a script of steps: 'R' reads an item, 'A' asks AtEnd.
-// Returns what each step gave: the item in brackets, "end" or "more" for
-// AtEnd, and "FAIL" where a step failed (the script stops there).
-Results ReadScript(std::string_view content, std::string_view script) {
-  ProgramOnSim sim;
+// Reads `content` under `lineEnds` by a script of steps: 'R' reads an
+// item, 'P' reads one and tells how it lay in the file, 'A' asks AtEnd.
+// Returns what each step gave: the item in brackets, for 'P' followed by
+// " whole" for a whole line and " as written"; "end" or "more" for AtEnd;
+// "FAIL" where a step failed (the script stops there).
+Results ReadScript(std::string_view content, std::string_view script,
+                   LineEnds lineEnds = LineEnds::kCr) {
+  ProgramOnSim sim(lineEnds);
   sim.machine.dos.AddFile(kPath, content);
   ItemReader reader(*sim.program);
   reader.Open(kPath);
   Results results;
   try {
     for (char step : script) {
-      if (step == 'R') results.push_back("[" + reader.ReadItem() + "]");
-      if (step == 'A') results.push_back(reader.AtEnd() ? "end" : "more");
+      if (step == 'A') {
+        results.push_back(reader.AtEnd() ? "end" : "more");
+        continue;
+      }
+      std::string item = "[" + reader.ReadItem() + "]";
+      if (step == 'P') {
+        if (reader.placement().wholeLine) item += " whole";
+        if (reader.placement().asWritten) item += " as written";
+      }
+      results.push_back(item);
     }
   } catch (const Failed&) {
     results.push_back("FAIL");
@@ -46,6 +63,7 @@ struct SyntaxCase {
   Results expected;
 };
 
+// None of these holds an LF outside quotes: both rules read them alike.
 const SyntaxCase kSyntaxCases[] = {
     {"empty file", "", "AR", {"end", "FAIL"}},
     {"Ctrl-Z first", "\x1a" "abc\r\n", "AR", {"end", "FAIL"}},
@@ -71,9 +89,6 @@ const SyntaxCase kSyntaxCases[] = {
     {"a quote inside an unquoted item stays", "ab\"cd\",e", "RR", {"[ab\"cd\"]", "[e]"}},
     {"tab then quote: a comma still ends it", "\t\"ab,cd\"", "RR", {"[ab]", "[cd\"]"}},
     {"tab then quote, closed", "\t\"a b\" x\r\n", "R", {"[a b]"}},
-    {"LF-only lines run together", "ab\ncd\nef,g", "RR", {"[abcdef]", "[g]"}},
-    {"LF CR lines run together", "ab\n\rcd\n\ref", "RA", {"[abcdef]", "end"}},
-    {"a lone LF between CR LF lines", "ab\r\n\ncd\r\n", "RRA", {"[ab]", "[cd]", "end"}},
     {"CR alone ends a line", "ab\rcd\r", "RRA", {"[ab]", "[cd]", "end"}},
     {"Ctrl-Z in the middle ends the data", "ab\r\ncd\x1a" "ef\r\ngh", "RRAR",
      {"[ab]", "[cd]", "end", "FAIL"}},
@@ -81,30 +96,81 @@ const SyntaxCase kSyntaxCases[] = {
     {"bytes 80h to FFh unchanged", "\x80\xe9\xff\r\n", "R", {"[\x80\xe9\xff]"}},
 };
 
-TEST(ItemReader, ReadsItemsByTheFileSyntax) {
-  for (const SyntaxCase& c : kSyntaxCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadScript(c.content, c.script), c.expected);
+TEST(ItemReader, ReadsItemsByTheFileSyntaxUnderBothRules) {
+  for (LineEnds lineEnds : kBothRules) {
+    for (const SyntaxCase& c : kSyntaxCases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + RuleName(lineEnds));
+      EXPECT_EQ(ReadScript(c.content, c.script, lineEnds), c.expected);
+    }
   }
 }
 
-// Reads `items` items of `content`, each with how it lay in the file:
-// "[value]", then " whole" for a whole line and " as written".
-Results Placements(std::string_view content, int items) {
-  ProgramOnSim sim;
-  sim.machine.dos.AddFile(kPath, content);
-  ItemReader reader(*sim.program);
-  reader.Open(kPath);
-  Results results;
-  for (int i = 0; i < items; ++i) {
-    std::string item = "[" + reader.ReadItem() + "]";
-    ItemReader::Placement placement = reader.placement();
-    if (placement.wholeLine) item += " whole";
-    if (placement.asWritten) item += " as written";
-    results.push_back(item);
+struct LineEndCase {
+  const char* name;
+  std::string content;
+  const char* script;
+  Results underCr;
+  Results underCrOrLf;
+};
+
+// Under the CR rule an LF alone is dropped, and a CR right after LFs with
+// them; under the CR-or-LF rule CR, LF, CR LF and LF CR each end a line.
+// Inside quotes both gather CR and LF.
+const LineEndCase kLineEndCases[] = {
+    {"CR LF", "ab\r\ncd\r\n", "PPA",
+     {"[ab] whole as written", "[cd] whole as written", "end"},
+     {"[ab] whole as written", "[cd] whole as written", "end"}},
+    {"CR alone", "ab\rcd\r", "PPA",
+     {"[ab] whole as written", "[cd] whole as written", "end"},
+     {"[ab] whole as written", "[cd] whole as written", "end"}},
+    {"LF alone", "ab\ncd\nef,g", "PPA",
+     {"[abcdef]", "[g] as written", "end"},
+     {"[ab] whole as written", "[cd] whole as written", "more"}},
+    {"LF CR", "ab\n\rcd\n\ref", "PPPA",
+     {"[abcdef]", "FAIL"},
+     {"[ab] whole as written", "[cd] whole as written", "[ef] whole as written", "end"}},
+    {"LF LF: an empty line, or none", "ab\n\ncd\n", "PPPA",
+     {"[abcd]", "FAIL"},
+     {"[ab] whole as written", "[] whole as written", "[cd] whole as written", "end"}},
+    {"CR CR: an empty line", "ab\r\rcd", "PPP",
+     {"[ab] whole as written", "[] whole as written", "[cd] whole as written"},
+     {"[ab] whole as written", "[] whole as written", "[cd] whole as written"}},
+    {"CR LF CR: CR LF first, then CR alone", "ab\r\n\rcd", "PPP",
+     {"[ab] whole as written", "[] whole as written", "[cd] whole as written"},
+     {"[ab] whole as written", "[] whole as written", "[cd] whole as written"}},
+    {"a lone LF between CR LF lines", "ab\r\n\ncd\r\n", "PPA",
+     {"[ab] whole as written", "[cd]", "end"},
+     {"[ab] whole as written", "[] whole as written", "more"}},
+    {"a mixed file", "ab\r\ncd\nef\r\ngh", "PPPPA",
+     {"[ab] whole as written", "[cdef]", "[gh] whole as written", "FAIL"},
+     {"[ab] whole as written", "[cd] whole as written", "[ef] whole as written",
+      "[gh] whole as written", "end"}},
+    {"a last line without a line end", "ab\ncd", "PPA",
+     {"[abcd]", "FAIL"},
+     {"[ab] whole as written", "[cd] whole as written", "end"}},
+    {"an LF after the last line end", "ab\r\n\n", "PAPA",
+     {"[ab] whole as written", "more", "[]", "end"},
+     {"[ab] whole as written", "more", "[] whole as written", "end"}},
+    {"LF inside quotes, and after them", "\"a\nb\" \ncd", "PPA",
+     {"[a\nb]", "[cd]", "end"},
+     {"[a\nb]", "[cd] whole as written", "end"}},
+    {"blanks before an LF", "ab  \ncd", "PP",
+     {"[ab  cd]", "FAIL"},
+     {"[ab] whole", "[cd] whole as written"}},
+    {"a comma at the end of an LF line", "ab,\ncd", "PPP",
+     {"[ab] as written", "[cd]", "FAIL"},
+     {"[ab] as written", "[] as written", "[cd] whole as written"}},
+    {"a Ctrl-Z right after an LF", "ab\n\x1a" "cd", "PA",
+     {"[ab]", "end"},
+     {"[ab] whole as written", "end"}},
+};
+
+TEST(ItemReader, EndsLinesByTheMachinesRule) {
+  for (const LineEndCase& c : kLineEndCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadScript(c.content, c.script, LineEnds::kCr), c.underCr);
+    EXPECT_EQ(ReadScript(c.content, c.script, LineEnds::kCrOrLf), c.underCrOrLf);
   }
-  reader.Close();
-  return results;
 }
 
 struct PlacementCase {
@@ -113,6 +179,7 @@ struct PlacementCase {
   Results expected;
 };
 
+// Read by a 'P' step for each expected result, under both rules.
 const PlacementCase kPlacementCases[] = {
     {"lines ended by CR LF", "ab\r\ncd\r\n", {"[ab] whole as written", "[cd] whole as written"}},
     {"lines ended by CR alone", "ab\rcd\r", {"[ab] whole as written", "[cd] whole as written"}},
@@ -134,9 +201,6 @@ const PlacementCase kPlacementCases[] = {
     {"a line of blanks", "   \r\nab", {"[] whole", "[ab] whole as written"}},
     {"a NUL inside", std::string("a\0b\r\ncd", 7), {"[ab] whole", "[cd] whole as written"}},
     {"a NUL first", std::string("\0ab\r\n", 5), {"[ab] whole"}},
-    {"LF alone: the next line runs in", "ab\ncd\r\nef", {"[abcd]", "[ef] whole as written"}},
-    {"LF CR: the next line runs in", "ab\n\rcd\r\n", {"[abcd]"}},
-    {"a lone LF at the start of a line", "ab\r\n\ncd\r\n", {"[ab] whole as written", "[cd]"}},
     {"a Ctrl-Z mid-line",
      "ab\r\ncd\x1a"
      "ef\r\n",
@@ -149,48 +213,49 @@ const PlacementCase kPlacementCases[] = {
 };
 
 TEST(ItemReader, TellsHowEachItemLayInTheFile) {
-  for (const PlacementCase& c : kPlacementCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Placements(c.content, static_cast<int>(c.expected.size())), c.expected);
+  for (LineEnds lineEnds : kBothRules) {
+    for (const PlacementCase& c : kPlacementCases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + RuleName(lineEnds));
+      EXPECT_EQ(ReadScript(c.content, std::string(c.expected.size(), 'P'), lineEnds),
+                c.expected);
+    }
   }
 }
 
 // Each case read again behind a filler line of its own that puts one of
 // its bytes in turn, and last its end, first in the second block: line
-// ends, blanks, quotes and NULs split across two blocks, and items gathered
-// byte by byte where they would otherwise be taken from the buffer as they
-// stand, must give the same answers. `read` reads the shifted content,
-// filler line first, whose answer is dropped.
-template <typename Read>
+// ends, blanks, quotes and NULs split across two blocks must give the same
+// answers. The filler line's item comes first, and is dropped.
 void ExpectTheSameAtEveryBlockBoundary(std::string_view name, std::string_view content,
-                                       const Results& expected, Read read) {
+                                       std::string_view script, LineEnds lineEnds,
+                                       const Results& expected) {
   for (std::size_t first = 0; first <= content.size(); ++first) {
-    SCOPED_TRACE(std::string(name) + ", byte " + std::to_string(first) +
-                 " first in the second block");
+    SCOPED_TRACE(std::string(name) + ", " + RuleName(lineEnds) + ", byte " +
+                 std::to_string(first) + " first in the second block");
     std::string shifted(ItemReader::kBlockSize - first - 2, 'f');
     shifted += "\r\n";
     shifted += content;
-    Results got = read(shifted);
+    Results got = ReadScript(shifted, "R" + std::string(script), lineEnds);
     ASSERT_FALSE(got.empty());
     got.erase(got.begin());
     EXPECT_EQ(got, expected);
   }
 }
 
-TEST(ItemReader, BlockBoundariesChangeNoItem) {
-  for (const SyntaxCase& c : kSyntaxCases) {
-    ExpectTheSameAtEveryBlockBoundary(c.name, c.content, c.expected, [&](std::string_view shifted) {
-      return ReadScript(shifted, "R" + std::string(c.script));
-    });
+TEST(ItemReader, BlockBoundariesChangeNoItemAndNoPlacement) {
+  for (LineEnds lineEnds : kBothRules) {
+    for (const SyntaxCase& c : kSyntaxCases) {
+      ExpectTheSameAtEveryBlockBoundary(c.name, c.content, c.script, lineEnds, c.expected);
+    }
+    for (const PlacementCase& c : kPlacementCases) {
+      ExpectTheSameAtEveryBlockBoundary(c.name, c.content, std::string(c.expected.size(), 'P'),
+                                        lineEnds, c.expected);
+    }
   }
-}
-
-TEST(ItemReader, BlockBoundariesChangeNoPlacement) {
-  for (const PlacementCase& c : kPlacementCases) {
-    int items = static_cast<int>(c.expected.size()) + 1;
-    ExpectTheSameAtEveryBlockBoundary(c.name, c.content, c.expected, [&](std::string_view shifted) {
-      return Placements(shifted, items);
-    });
+  for (const LineEndCase& c : kLineEndCases) {
+    ExpectTheSameAtEveryBlockBoundary(c.name, c.content, c.script, LineEnds::kCr, c.underCr);
+    ExpectTheSameAtEveryBlockBoundary(c.name, c.content, c.script, LineEnds::kCrOrLf,
+                                      c.underCrOrLf);
   }
 }
 
@@ -280,20 +345,20 @@ std::string FirstItemFailure(std::string_view content, const platform::sim::Faul
   return failure;
 }
 
-// Every road an item takes asks for its memory, also each time it grows
-// again; a refusal fails the read and names the file.
+// Every item asks for its memory, also each time it grows again; a refusal
+// fails the read and names the file.
 TEST(ItemReader, AnItemFailsWhenItsMemoryIsRefused) {
   struct Case {
     const char* name;
     std::string content;
     int nth;  // the memory is refused from this request on
   } cases[] = {
-      {"taken from the buffer", std::string(40, 'a') + ",b", 1},
-      {"taken from the buffer, its CR last in the block", std::string(511, 'c') + "\r\n", 1},
+      {"ended by a comma", std::string(40, 'a') + ",b", 1},
+      {"its CR last in the block", std::string(511, 'c') + "\r\n", 1},
       {"quoted", "\"" + std::string(40, 'q') + "\"", 1},
-      {"gathered across blocks", std::string(1300, 'x') + ",y", 1},
-      {"gathered across blocks, grown again", std::string(1300, 'x') + ",y", 2},
-      {"gathered around a NUL", std::string(20, 'n') + std::string(1, '\0') + "n,", 1},
+      {"over three blocks", std::string(1300, 'x') + ",y", 1},
+      {"over three blocks, grown again", std::string(1300, 'x') + ",y", 2},
+      {"around a NUL", std::string(20, 'n') + std::string(1, '\0') + "n,", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -20,18 +20,14 @@ void Program::Fail(std::string_view what) {
   std::abort();  // RaiseFailure never returns
 }
 
-void Program::Append(std::string& text, std::string_view bytes, std::string_view what,
-                     std::string_view path) {
-  std::size_t size = text.size() + bytes.size();
-  if (size > text.capacity()) {
-    std::size_t capacity = std::max(size, 2 * text.capacity());
-    // The block holds the text's terminating NUL as well.
-    if (!machine.memory.Grants(capacity + 1)) {
-      Fail("out of memory for " + std::string(what) + std::string(path));
-    }
-    text.reserve(capacity);
+void Program::Grow(std::string& text, std::size_t more, std::string_view what,
+                   std::string_view path) {
+  std::size_t capacity = std::max(text.size() + more, 2 * text.capacity());
+  // The block holds the text's terminating NUL as well.
+  if (!machine.memory.Grants(capacity + 1)) {
+    Fail("out of memory for " + std::string(what) + std::string(path));
   }
-  text.append(bytes);
+  text.reserve(capacity);
 }
 
 void Program::MemoryExhausted() { Fail("out of memory"); }

@@ -46,6 +46,7 @@ class Program final : public platform::ExhaustionHandler {
   platform::Dos& dos() { return machine.dos; }
   platform::Display& display() { return machine.display; }
   platform::Keyboard& keyboard() { return machine.keyboard; }
+  platform::LineEnds lineEnds() const { return machine.lineEnds; }
 
   /// REQUIRES: set before the first failure can happen.
   void SetFailureSink(FailureSink* sink) { failures = sink; }
@@ -60,7 +61,10 @@ class Program final : public platform::ExhaustionHandler {
   /// the platform is asked for that block first, and a refusal fails with
   /// "out of memory for " + `what` + `path`, `text` left as it was.
   void Append(std::string& text, std::string_view bytes, std::string_view what,
-              std::string_view path = {});
+              std::string_view path = {}) {
+    if (bytes.size() > text.capacity() - text.size()) Grow(text, bytes.size(), what, path);
+    text.append(bytes);
+  }
 
   /// Memory that ran out under an allocation that did not ask first: fails
   /// with "out of memory".
@@ -82,6 +86,10 @@ class Program final : public platform::ExhaustionHandler {
   [[noreturn]] void End(ExitStatus status);
 
  private:
+  // Gives `text` a block for `more` bytes beyond its size, asked of the
+  // platform first (Append).
+  void Grow(std::string& text, std::size_t more, std::string_view what, std::string_view path);
+
   platform::Platform machine;
   FailureSink* failures = nullptr;
   std::vector<OpenFile*> openFiles;

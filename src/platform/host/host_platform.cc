@@ -81,7 +81,8 @@ Platform ThisMachine() {
     FillClosedStandardDescriptors();
     return new HostMachine();
   }();
-  return Platform{*machine->dos, machine->display, machine->keyboard, machine->memory};
+  return Platform{*machine->dos, machine->display, machine->keyboard, machine->memory,
+                  LineEnds::kCrOrLf};
 }
 
 }  // namespace doorhop::platform

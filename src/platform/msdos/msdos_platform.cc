@@ -14,7 +14,7 @@ Platform ThisMachine() {
   static msdos::MsDos dos;
   static msdos::MsDosDisplay display;
   static msdos::MsDosKeyboard keyboard;
-  return Platform{dos, display, keyboard, memory};
+  return Platform{dos, display, keyboard, memory, LineEnds::kCr};
 }
 
 }  // namespace doorhop::platform

@@ -16,11 +16,14 @@ namespace doorhop::platform::sim {
 
 /// A fresh machine has drive C: with its root as the current directory,
 /// standard input and output redirected and empty, an 80 x 25 display of
-/// blanks with the cursor at its top left, and no key waiting.
+/// blanks with the cursor at its top left, no key waiting, and the line
+/// ends of MS-DOS.
 struct SimMachine {
   SimMachine(int width = 80, int height = 25) : display(width, height) {}
 
-  platform::Platform platform() { return platform::Platform{dos, display, keyboard, dos}; }
+  platform::Platform platform() {
+    return platform::Platform{dos, display, keyboard, dos, lineEnds};
+  }
 
   /// Every breach of the rules the program keeps with the machine: those
   /// of the operating system, then those of the display.
@@ -33,6 +36,8 @@ struct SimMachine {
   SimDos dos;
   SimDisplay display;
   SimKeyboard keyboard;
+  /// Read by platform(): set it before the program is made.
+  platform::LineEnds lineEnds = platform::LineEnds::kCr;
 };
 
 }  // namespace doorhop::platform::sim
