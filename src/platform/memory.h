@@ -48,7 +48,7 @@ class Memory {
   /// having asked, goes to (null: none). It runs once at most: when the
   /// memory runs out again while it runs, or when no handler is set, the
   /// program ends at once with status 1, its files left open as they are,
-  /// as an end from outside leaves them (platform/dos.h, HoldEnds).
+  /// as an end from outside leaves them (platform/dos.h, DeferTermination).
   virtual void SetExhaustionHandler(ExhaustionHandler* handler) = 0;
 };
 
