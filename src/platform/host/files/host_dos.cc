@@ -325,8 +325,8 @@ class HostDos final : public Dos {
     sigaction(SIGINT, &action, nullptr);
   }
 
-  void DeferTermination() override { HoldOutsideEnds(); }
-  void AllowTermination() override { ReleaseOutsideEnds(); }
+  void DeferTermination() override { BlockTerminationSignals(); }
+  void AllowTermination() override { UnblockTerminationSignals(); }
 
   void Exit(int status) override {
     if (beforeExit) beforeExit();
