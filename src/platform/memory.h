@@ -40,9 +40,9 @@ class Memory {
 
   /// Whether a block of `bytes` bytes can be had now, for a text that is
   /// about to move into it. Nothing is taken: the text's own allocation
-  /// right after a grant takes the block. A refusal is the program's to
+  /// right after a true answer takes the block. A refusal is the program's to
   /// report; the memory itself reports nothing.
-  virtual bool Grants(std::size_t bytes) = 0;
+  virtual bool HasRoomFor(std::size_t bytes) = 0;
 
   /// Sets the handler that an allocation which finds no memory, without
   /// having asked, goes to (null: none). It runs once at most: when the

@@ -24,7 +24,7 @@ void Program::Grow(std::string& text, std::size_t more, std::string_view what,
                    std::string_view path) {
   std::size_t capacity = std::max(text.size() + more, 2 * text.capacity());
   // The block holds the text's terminating NUL as well.
-  if (!machine.memory.Grants(capacity + 1)) {
+  if (!machine.memory.HasRoomFor(capacity + 1)) {
     Fail("out of memory for " + std::string(what) + std::string(path));
   }
   text.reserve(capacity);

@@ -40,7 +40,7 @@ HostMemory::HostMemory(void (*restoreTerminal)()) {
   std::set_new_handler(OnAllocationFailure);
 }
 
-bool HostMemory::Grants(std::size_t bytes) {
+bool HostMemory::HasRoomFor(std::size_t bytes) {
   // Kept in a volatile, so that the compiler cannot drop the allocation
   // and take its success for granted.
   void* volatile block = std::malloc(bytes);

@@ -18,9 +18,9 @@ class HostMemory final : public Memory {
  public:
   explicit HostMemory(void (*restoreTerminal)());
 
-  /// Asks the allocator for the block and gives it back at once: a grant
+  /// Asks the allocator for the block and gives it back at once: true
   /// means that an allocation of that size has just succeeded.
-  bool Grants(std::size_t bytes) override;
+  bool HasRoomFor(std::size_t bytes) override;
   void SetExhaustionHandler(ExhaustionHandler* handler) override;
 };
 

@@ -17,7 +17,7 @@ void OnAllocationFailure() { exhaustionHandler->MemoryExhausted(); }
 
 }  // namespace
 
-bool MsDosMemory::Grants(std::size_t bytes) { return runtime::HeapHasRoomFor(bytes); }
+bool MsDosMemory::HasRoomFor(std::size_t bytes) { return runtime::HeapHasRoomFor(bytes); }
 
 // Without a handler, no new handler: operator new then ends the program at
 // once.

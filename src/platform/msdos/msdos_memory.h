@@ -15,7 +15,7 @@ namespace doorhop::platform::msdos {
 class MsDosMemory final : public Memory {
  public:
   /// Whether the heap has a free block of that size now.
-  bool Grants(std::size_t bytes) override;
+  bool HasRoomFor(std::size_t bytes) override;
   void SetExhaustionHandler(ExhaustionHandler* handler) override;
 };
 

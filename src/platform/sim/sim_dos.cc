@@ -435,7 +435,7 @@ void SimDos::AllowTermination() {
   if (outsideEndPending) EndFromOutside();
 }
 
-bool SimDos::Grants(std::size_t bytes) {
+bool SimDos::HasRoomFor(std::size_t bytes) {
   Call& call = Log(Op::kMemory, kMemoryName, bytes);
   if (Inject(Op::kMemory, kMemoryName) != nullptr) {
     call.refused = true;

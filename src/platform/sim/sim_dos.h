@@ -158,7 +158,7 @@ class SimDos final : public platform::Dos, public platform::Memory {
   [[noreturn]] void Exit(int status) override;
 
   // platform::Memory
-  bool Grants(std::size_t bytes) override;
+  bool HasRoomFor(std::size_t bytes) override;
   void SetExhaustionHandler(platform::ExhaustionHandler* handler) override {
     exhaustionHandler = handler;
   }
