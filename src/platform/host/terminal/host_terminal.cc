@@ -92,21 +92,21 @@ void Send(const char* text, std::size_t length) {
   if (fd >= 0 && length > 0) (void)!::write(fd, text, length);
 }
 
-// Holds the job-control stops back, so that setting the terminal back never
-// stops the program, also when it has been put in the background meanwhile:
-// a write or a change of mode then simply happens.
+// Blocks the job-control stops while it lives, so that setting the terminal
+// back never stops the program, also when it has been put in the
+// background meanwhile: a write or a change of mode then simply happens.
 // Async-signal-safe.
-class StopsHeld {
+class TerminalStopsBlocked {
  public:
-  StopsHeld() {
+  TerminalStopsBlocked() {
     sigset_t stops;
     sigemptyset(&stops);
     AddTerminalStops(&stops);
     sigprocmask(SIG_BLOCK, &stops, &former);
   }
-  ~StopsHeld() { sigprocmask(SIG_SETMASK, &former, nullptr); }
-  StopsHeld(const StopsHeld&) = delete;
-  StopsHeld& operator=(const StopsHeld&) = delete;
+  ~TerminalStopsBlocked() { sigprocmask(SIG_SETMASK, &former, nullptr); }
+  TerminalStopsBlocked(const TerminalStopsBlocked&) = delete;
+  TerminalStopsBlocked& operator=(const TerminalStopsBlocked&) = delete;
 
  private:
   sigset_t former;
@@ -116,7 +116,7 @@ class StopsHeld {
 // the screen is the program's, not another job's. Never stops the program,
 // whoever calls it. Async-signal-safe.
 void GiveTerminalBack() {
-  StopsHeld held;
+  TerminalStopsBlocked blocked;
   if (saved.haveModes && saved.changed) Apply(kAsFound);
   if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
 }
@@ -307,7 +307,7 @@ void HostTerminal::DropLateCursorAnswer() {
 
 void HostTerminal::Restore() {
   if (!opened || terminalOut < 0) return;
-  StopsHeld held;
+  TerminalStopsBlocked blocked;
   if (InForeground(terminalOut)) {
     Flush();
   } else {
