@@ -122,7 +122,7 @@ void GiveTerminalBack() {
 }
 
 // At an end: the program wants nothing of the terminal any more.
-void SetBack() {
+void GiveTerminalBackForGood() {
   saved.wanted = kAsFound;
   GiveTerminalBack();
 }
@@ -183,7 +183,7 @@ bool HostTerminal::Open() {
   return true;
 }
 
-void RestoreTerminalFromSignal() { SetBack(); }
+void RestoreTerminalFromSignal() { GiveTerminalBackForGood(); }
 
 void SuspendTerminalFromSignal() { GiveTerminalBack(); }
 
@@ -316,7 +316,7 @@ void HostTerminal::Restore() {
   if (queriedAt && terminalIn >= 0) DropLateCursorAnswer();
   queriedAt.reset();
   raw = false;
-  SetBack();
+  GiveTerminalBackForGood();
 }
 
 }  // namespace doorhop::platform::host::terminal
