@@ -79,14 +79,6 @@ void TextWriter::Flush(FileOnFailure onRefusal) {
   }
 }
 
-// From the first change to the file (its creation, or the cut to length 0)
-// until it is closed, termination from outside the program is deferred
-// (platform/dos.h, DeferTermination), so that a hang-up in between never
-// leaves half a batch file. Every failure allows it again (Program::Fail):
-// a failure path may wait for a key.
-//
-// A file whose writing failed is cut back to length 0 when its opener asked
-// for it; it is never removed.
 void TextWriter::FailWrite(FileOnFailure file, std::string what) {
   platform::Dos& dos = program.dos();
   count = 0;
