@@ -8,9 +8,8 @@
 namespace doorhop::platform::host {
 namespace {
 
-// What the new handler needs. A new handler is a plain function that the
-// runtime calls from inside any allocation, so this is static state of the
-// process, as HostMemory is the process's.
+// What the new handler needs: it is a plain function, called from inside
+// any allocation, so this is the process's state, as HostMemory is.
 struct Exhaustion {
   ExhaustionHandler* handler = nullptr;
   void (*restoreTerminal)() = nullptr;

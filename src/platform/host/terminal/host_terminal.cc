@@ -27,13 +27,14 @@ enum Mode : int {
 };
 
 // What the signal handlers need to set the terminal back. A signal handler
-// can reach nothing else, so this is the host's one piece of static state.
+// can reach only static state, so this is the process's, not the
+// HostTerminal's.
 struct SavedTerminal {
   int inFd = -1;
   int outFd = -1;
   // The screen again, opened on its own without blocking, for the signal
-  // handlers: a terminal stopped by the caller (Ctrl-S) must not hold a
-  // handler, with every other end held back, in its write.
+  // handlers: a terminal the caller has stopped (Ctrl-S) must not keep a
+  // handler, with every other signal blocked, in its write.
   int signalOutFd = -1;
   bool haveModes = false;
   struct termios modes[kModeCount];
@@ -86,9 +87,10 @@ void Apply(int mode) {
   tcsetattr(saved.inFd, TCSANOW, &saved.modes[mode]);
 }
 
-// Async-signal-safe; never waits for a stopped terminal.
+// Async-signal-safe. Never waits for a stopped terminal, unless there was
+// no /proc to open the non-blocking file through.
 void Send(const char* text, std::size_t length) {
-  int fd = saved.signalOutFd >= 0 ? saved.signalOutFd : saved.outFd;  // no /proc: as it is
+  int fd = saved.signalOutFd >= 0 ? saved.signalOutFd : saved.outFd;
   if (fd >= 0 && length > 0) (void)!::write(fd, text, length);
 }
 
@@ -133,7 +135,8 @@ void Save(int outFd, int inFd) {
   saved = SavedTerminal{};
   saved.outFd = outFd;
   saved.inFd = inFd;
-  // A file of its own, so that its not blocking leaves the shell's alone.
+  // A file of its own, so that making it non-blocking leaves the shell's
+  // file as it is.
   std::string self = "/proc/self/fd/" + std::to_string(outFd);
   saved.signalOutFd = ::open(self.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (inFd < 0 || tcgetattr(inFd, &saved.modes[kAsFound]) != 0) return;
