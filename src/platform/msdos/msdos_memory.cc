@@ -7,8 +7,8 @@
 namespace doorhop::platform::msdos {
 namespace {
 
-// What the new handler needs: a plain function that operator new calls, so
-// this is state of the run, as MsDosMemory is the run's.
+// What the new handler needs: it is a plain function that operator new
+// calls, so this is the run's state, as MsDosMemory is.
 ExhaustionHandler* exhaustionHandler = nullptr;
 
 // Called once at most: the runtime's operator new ends the program itself
