@@ -1,8 +1,7 @@
 // Every platform call of a whole run, failed once each, with each kind of
 // refusal it can meet, and the memory refused from each of its requests on.
-// Each run must end in one of the outcomes allowed for its fault: through
-// the failure path in force for that call, with every file closed and
-// WWIV.BAT as it was before its first write, or empty, never half-written.
+// Each run must end, with every file closed, in one of the outcomes that
+// AllowedOutcomes allows for its fault.
 #include <algorithm>
 #include <map>
 #include <ostream>
