@@ -323,7 +323,7 @@ TEST(FaultSweep, AnEndFromOutsideLeavesTheOldBatchFileOrTheWholeNewOne) {
     const std::string newBatch = clean.Batch();
     ASSERT_GT(newBatch.size(), 512u);
     const std::string oldBatch = batchExists ? kOldBatch : "<none>";
-    int endsAfterTheOldWasTouched = 0;
+    int endsThatLeftTheNewOne = 0;
     for (std::size_t call = 1; call <= clean.machine.dos.Calls().size(); ++call) {
       SCOPED_TRACE("an end from outside before call " + std::to_string(call));
       BridgeRun run;
@@ -335,9 +335,9 @@ TEST(FaultSweep, AnEndFromOutsideLeavesTheOldBatchFileOrTheWholeNewOne) {
       EXPECT_TRUE(run.machine.Violations().empty()) << run.machine.Violations().front();
       std::string batch = run.Batch();
       EXPECT_TRUE(batch == oldBatch || batch == newBatch) << batch.substr(0, 80);
-      endsAfterTheOldWasTouched += batch == newBatch;
+      endsThatLeftTheNewOne += batch == newBatch;
     }
-    EXPECT_GT(endsAfterTheOldWasTouched, 0);
+    EXPECT_GT(endsThatLeftTheNewOne, 0);
   }
 }
 
