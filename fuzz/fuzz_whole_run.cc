@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (end.waitedForever) std::abort();
   if (!machine.Violations().empty()) std::abort();
   if (!machine.dos.breakChecking) std::abort();
-  // Every batch file the run may have written, wherever the configuration
-  // put it: the one file that was there before, or new ones.
+  // Whether the run wrote a batch file, wherever the configuration put it.
   bool wroteBatch = false;
   for (const platform::sim::Call& call : machine.dos.Calls()) {
     if (call.op == platform::sim::Op::kWrite && call.path != "<stdout>" && call.size > 0) wroteBatch = true;
@@ -54,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     std::abort();
   }
-  // Whatever batch file there is now holds the old lines, nothing, or the
-  // two lines of one launch command.
+  // C:\WWIV\WWIV.BAT now holds the old lines, nothing, or the two lines of
+  // one launch command.
   std::string batch = machine.dos.FileBytes("C:\\WWIV\\WWIV.BAT").value_or("");
   if (batch != kOld && !batch.empty()) {
     constexpr std::string_view kFirst = "@echo off\r\n";

@@ -71,7 +71,7 @@ class PtyProgram {
   struct termios modesAtStart {};
 };
 
-/// The ESC [ 6 n of the program's cursor query: what the terminal answers.
+/// The program's cursor query, ESC [ 6 n, which the terminal answers.
 inline constexpr std::string_view kCursorQuery = "\x1b[6n";
 
 

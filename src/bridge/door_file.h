@@ -20,8 +20,8 @@ void ReadDoorPort(textio::Program& program, const BridgeConfig& config, DoorInfo
 /// when the configuration asks for it, prints who is passed on at what rate
 /// and rings the bell three times. door.userNameIsWholeLine is set only when
 /// items 1 to 10 were each a whole line of the file (ItemReader::Placement)
-/// and item 10 is as written. Failures go to Program::Fail before anything
-/// is printed.
+/// and item 10 is as written. Every item is read before anything is
+/// printed; failures go to Program::Fail.
 void ReadDoorInfo(textio::Program& program, textio::Console& console,
                   const BridgeConfig& config, DoorInfo& door);
 

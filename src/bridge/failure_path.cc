@@ -23,8 +23,6 @@ void FailurePaths::RaiseFailure(std::string_view what) {
                   PrintEnding::LineEnd);
     console.Print("Press any key to continue.", PrintEnding::LineEnd);
   }
-  // When no key will come (input used up, a terminal that hung up), the
-  // screen stays as it is.
   if (console.WaitKey()) console.Clear();
   program.End(textio::ExitStatus::kFailure);
 }

@@ -27,9 +27,10 @@ class FailurePaths final : public textio::FailureSink {
 
   /// Runs the path in force and ends the program with status kFailure; the
   /// paths print the same lines whatever failed. When no key will come
-  /// (input used up, a terminal that hung up), the screen is not cleared. A failure while a path
-  /// already runs, or with no path in force, is unguarded: one line naming
-  /// it, then the end (open files are closed, no key is waited for).
+  /// (input used up, a terminal that hung up), the screen is not cleared.
+  /// A failure while a path already runs, or with no path in force, is
+  /// unguarded: one line naming it, then the end (open files are closed,
+  /// no key is waited for).
   [[noreturn]] void RaiseFailure(std::string_view what) override;
 
  private:

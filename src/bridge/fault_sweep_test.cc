@@ -1,8 +1,7 @@
 // Every platform call of a whole run, failed once each, with each kind of
 // refusal it can meet, and the memory refused from each of its requests on.
-// Each run must end in one of the outcomes allowed for its fault: through
-// the failure path in force for that call, with every file closed and
-// WWIV.BAT as it was before its first write, or empty, never half-written.
+// Each run must end, with every file closed, in one of the outcomes that
+// AllowedOutcomes allows for its fault.
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -324,7 +323,7 @@ TEST(FaultSweep, AnEndFromOutsideLeavesTheOldBatchFileOrTheWholeNewOne) {
     const std::string newBatch = clean.Batch();
     ASSERT_GT(newBatch.size(), 512u);
     const std::string oldBatch = batchExists ? kOldBatch : "<none>";
-    int endsAfterTheOldWasTouched = 0;
+    int endsThatLeftTheNewOne = 0;
     for (std::size_t call = 1; call <= clean.machine.dos.Calls().size(); ++call) {
       SCOPED_TRACE("an end from outside before call " + std::to_string(call));
       BridgeRun run;
@@ -336,9 +335,9 @@ TEST(FaultSweep, AnEndFromOutsideLeavesTheOldBatchFileOrTheWholeNewOne) {
       EXPECT_TRUE(run.machine.Violations().empty()) << run.machine.Violations().front();
       std::string batch = run.Batch();
       EXPECT_TRUE(batch == oldBatch || batch == newBatch) << batch.substr(0, 80);
-      endsAfterTheOldWasTouched += batch == newBatch;
+      endsThatLeftTheNewOne += batch == newBatch;
     }
-    EXPECT_GT(endsAfterTheOldWasTouched, 0);
+    EXPECT_GT(endsThatLeftTheNewOne, 0);
   }
 }
 

@@ -31,10 +31,8 @@ std::string_view NameInSlot(const FastLogonTable& table, int slot) {
   return table.slots[static_cast<std::size_t>(slot)].name;
 }
 
-// The caller's entry in the fast log-on table, or null: the lowest slot
-// from 0 to nextSlot whose name is the caller's exactly. A name that is not
-// the whole of its line may have been cut or trimmed into someone else's:
-// that caller is never looked up, and gives their password to WWIV.
+// The caller's entry in the fast log-on table as BuildRemoteCommand
+// searches it, or null.
 const FastLogonEntry* FastLogonEntryOfCaller(const FastLogonTable& table, const DoorInfo& door) {
   if (!door.userNameIsWholeLine) return nullptr;
   for (int slot = 0; slot <= table.nextSlot; ++slot) {

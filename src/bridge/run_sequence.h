@@ -8,7 +8,7 @@
 namespace doorhop::bridge {
 
 /// Runs the whole job once on `platform` and ends the program: status 0
-/// when WWIV.BAT was written, 1 when a failure path ended it.
+/// when WWIV.BAT was written, 1 when a failure ended it.
 [[noreturn]] void RunBridge(platform::Platform platform);
 
 }  // namespace doorhop::bridge

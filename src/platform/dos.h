@@ -133,12 +133,12 @@ class Dos {
 
   /// Holds back the ends of the program that can come from outside it at
   /// any moment and that can wait (on a host: a hang-up, a termination and
-  /// the like) until ReleaseEnds; one that comes meanwhile takes effect
-  /// there. A file changed between the two is thus changed whole, or not
-  /// at all, as far as such an end goes. REQUIRES: Hold and Release
-  /// alternate, starting with Hold; not held when the program ends.
-  virtual void HoldEnds() = 0;
-  virtual void ReleaseEnds() = 0;
+  /// the like) until AllowTermination; one that comes meanwhile takes
+  /// effect there. A file changed between the two is thus changed whole, or
+  /// not at all, as far as such an end goes. REQUIRES: the two alternate,
+  /// starting with DeferTermination; not deferred when the program ends.
+  virtual void DeferTermination() = 0;
+  virtual void AllowTermination() = 0;
 
   /// Ends the program with `status`. The simulated machine throws instead, so
   /// that a test can watch the end (platform/sim/sim_machine.h).

@@ -1,18 +1,15 @@
-// The memory the program's texts grow into. Before a text that the program
-// builds, from a file's bytes or from pieces of its own (an item it reads,
-// the WWIV command), moves into a larger block, the program asks here for
-// that block (textio/program.h, Program::Append). A refusal is a failure of
-// the run like a refused read: it ends through the failure path in force.
-// The program's other allocations are few and small; should the memory run
-// out under one of them, the implementation sends the program to its
-// exhaustion handler, so that the run still ends through the failure path
-// and never aborts.
+// The memory the program's texts grow into. Before a text it builds (an
+// item it reads, the WWIV command) moves into a larger block, the program
+// asks here whether that block can be had (textio/program.h,
+// Program::Append); a refusal fails the run like a refused read. The
+// program's other allocations are few and small: memory that runs out
+// under one of them goes to the exhaustion handler, so that the run still
+// ends through its failure path and never aborts.
 //
-// Three implementations: the Linux host asks the C++ runtime's allocator
-// (platform/host/host_memory.h), the simulated machine refuses as its faults
-// say (platform/sim/sim_dos.h), and MS-DOS answers from the program's heap
-// (platform/msdos/msdos_memory.h).
-// The contracts below hold on each.
+// Three implementations keep the contracts below: the Linux host asks the
+// C++ runtime's allocator (platform/host/host_memory.h), the simulated
+// machine refuses as its faults say (platform/sim/sim_dos.h), and MS-DOS
+// answers from the program's heap (platform/msdos/msdos_memory.h).
 #ifndef DOORHOP_PLATFORM_MEMORY_H_
 #define DOORHOP_PLATFORM_MEMORY_H_
 
@@ -40,15 +37,15 @@ class Memory {
 
   /// Whether a block of `bytes` bytes can be had now, for a text that is
   /// about to move into it. Nothing is taken: the text's own allocation
-  /// right after a grant takes the block. A refusal is the program's to
+  /// right after a true answer takes the block. A refusal is the program's to
   /// report; the memory itself reports nothing.
-  virtual bool Grants(std::size_t bytes) = 0;
+  virtual bool HasRoomFor(std::size_t bytes) = 0;
 
-  /// Sets the handler that an allocation which finds no memory, without
-  /// having asked, goes to (null: none). It runs once at most: when the
-  /// memory runs out again while it runs, or when no handler is set, the
-  /// program ends at once with status 1, its files left open as they are,
-  /// as an end from outside leaves them (platform/dos.h, HoldEnds).
+  /// Sets the handler that an allocation which did not ask first goes to
+  /// when it finds no memory (null: none). The handler runs once at most:
+  /// when the memory runs out again while it runs, or with no handler set,
+  /// the program ends at once with status 1 and its files left open as
+  /// they are, as a termination from outside leaves them.
   virtual void SetExhaustionHandler(ExhaustionHandler* handler) = 0;
 };
 

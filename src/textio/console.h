@@ -50,9 +50,8 @@ class Console {
 
   /// Waits for one key and returns its byte, without showing it. With
   /// standard input redirected, reads one byte. None when no key will come:
-  /// redirected input used up (or failing to be read), or a keyboard whose
-  /// input has ended (a terminal that hung up); how the program goes on
-  /// then is the caller's decision.
+  /// redirected input used up or unreadable, or a keyboard whose input has
+  /// ended (a terminal that hung up).
   std::optional<std::uint8_t> WaitKey();
 
  private:

@@ -157,10 +157,10 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
   std::vector<Piece> pieces;
   std::string problem;
   if (!ComponentPieces(full, &pieces, &problem)) return Bad(std::move(problem));
-  // The separators join the components that stay. One is left at the end
-  // only where the path ends in one: after a component whose follower "."
-  // or ".." took away, or after a current directory with nothing written
-  // behind it, it joins nothing; nor do doubled ones that "." left last.
+  // Unless the path itself ends in a separator, the result does not: drop
+  // the empty pieces that doubled separators leave at the end, and the
+  // separator after the last component (left by "." or "..", or by a
+  // current directory that nothing follows).
   if (rest.empty() || !platform::shared::IsDosSeparator(rest.back())) {
     while (!pieces.empty() && pieces.back().text.empty()) pieces.pop_back();
     if (!pieces.empty()) pieces.back().separator = 0;

@@ -42,10 +42,12 @@ inline constexpr std::size_t kMaxCompletedPath = 129;
 /// written, doubled ones too; "." is dropped and ".." drops the component
 /// before it; a separator follows the last component only when `path` ends
 /// in one; a name part of more than eight bytes gets a dot before its
-/// ninth; an extension keeps three bytes. Bad names: an empty path, ".."
-/// above the root, a second dot in a component, a byte below 20h or one of
-/// " + , : ; < = > [ ] | * ? (a colon only as the drive's), a result longer
-/// than kMaxCompletedPath. Never opens or changes anything.
+/// ninth; an extension keeps three bytes. Bad names: an empty path, a drive
+/// that is no letter, ".." above the root, a component that begins with a
+/// dot (other than "." and "..") or has a second one (the dot put before a
+/// ninth byte counts), a byte below 20h or one of " + , : ; < = > [ ] | * ?
+/// (a colon only as the drive's), a result longer than kMaxCompletedPath.
+/// Never opens or changes anything.
 CompletedPath CompletePath(platform::Dos& dos, std::string_view path);
 
 /// Completes `path` for an opening for `access`: what the opener hands to

@@ -84,8 +84,8 @@ class ItemReader final : public OpenFile {
  private:
   static constexpr int kEnd = -1;
 
-  // The next byte, or kEnd at the physical end of the file or at a Ctrl-Z,
-  // which is stepped back over so that it is never returned.
+  // The next byte, or kEnd at the physical end of the file or at a Ctrl-Z.
+  // A Ctrl-Z stays in the buffer, unreturned, for EndedByCtrlZ.
   int ReadByte() {
     if (atEnd) return kEnd;
     if (position == count && !Refill()) return kEnd;

@@ -14,7 +14,7 @@ Program::Program(platform::Platform platform)
 Program::~Program() { machine.memory.SetExhaustionHandler(nullptr); }
 
 void Program::Fail(std::string_view what) {
-  ReleaseEnds();
+  AllowTermination();
   if (failures == nullptr) End(ExitStatus::kFailure);
   failures->RaiseFailure(what);
   std::abort();  // RaiseFailure never returns
@@ -24,7 +24,7 @@ void Program::Grow(std::string& text, std::size_t more, std::string_view what,
                    std::string_view path) {
   std::size_t capacity = std::max(text.size() + more, 2 * text.capacity());
   // The block holds the text's terminating NUL as well.
-  if (!machine.memory.Grants(capacity + 1)) {
+  if (!machine.memory.HasRoomFor(capacity + 1)) {
     Fail("out of memory for " + std::string(what) + std::string(path));
   }
   text.reserve(capacity);
@@ -32,16 +32,16 @@ void Program::Grow(std::string& text, std::size_t more, std::string_view what,
 
 void Program::MemoryExhausted() { Fail("out of memory"); }
 
-void Program::HoldEnds() {
-  if (endsHeld) return;
-  endsHeld = true;
-  machine.dos.HoldEnds();
+void Program::DeferTermination() {
+  if (terminationDeferred) return;
+  terminationDeferred = true;
+  machine.dos.DeferTermination();
 }
 
-void Program::ReleaseEnds() {
-  if (!endsHeld) return;
-  endsHeld = false;
-  machine.dos.ReleaseEnds();
+void Program::AllowTermination() {
+  if (!terminationDeferred) return;
+  terminationDeferred = false;
+  machine.dos.AllowTermination();
 }
 
 void Program::Opened(OpenFile* file) { openFiles.push_back(file); }
@@ -59,7 +59,7 @@ void Program::End(ExitStatus status) {
     openFiles.pop_back();
     file->CloseAtEnd();
   }
-  ReleaseEnds();
+  AllowTermination();
   machine.dos.SetBreakChecking(formerBreakChecking);
   machine.dos.Exit(static_cast<int>(status));
   std::abort();  // Exit never returns

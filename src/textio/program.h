@@ -70,12 +70,12 @@ class Program final : public platform::ExhaustionHandler {
   /// with "out of memory".
   [[noreturn]] void MemoryExhausted() override;
 
-  /// Holds back the ends from outside the program (platform/dos.h,
-  /// HoldEnds) while a file changes, and lets them go; calls need not pair
-  /// up. A failure lets them go before its path starts (the path may wait
-  /// for a key), and so does the end of the program.
-  void HoldEnds();
-  void ReleaseEnds();
+  /// Defers termination from outside the program (platform/dos.h,
+  /// Dos::DeferTermination) while a file changes, and allows it again;
+  /// calls need not pair up. A failure allows it before its path starts
+  /// (the path may wait for a key), and so does the end of the program.
+  void DeferTermination();
+  void AllowTermination();
 
   /// Registers a file as open, or as closed again.
   void Opened(OpenFile* file);
@@ -94,7 +94,7 @@ class Program final : public platform::ExhaustionHandler {
   FailureSink* failures = nullptr;
   std::vector<OpenFile*> openFiles;
   bool formerBreakChecking;
-  bool endsHeld = false;
+  bool terminationDeferred = false;
 };
 
 }  // namespace doorhop::textio

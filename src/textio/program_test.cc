@@ -73,15 +73,15 @@ TEST(ProgramMemory, MemoryThatRunsOutUnaskedFailsWhileTheProgramLives) {
 }
 
 // A failure path may wait for a key: a hang-up must be able to end the run
-// then, whatever the failing operation held (memory that runs out while the
-// batch file is written, say).
-TEST(Program, AFailureLetsTheEndsFromOutsideGo) {
+// then, even when the failing operation had deferred termination (memory
+// that runs out while the batch file is written, say).
+TEST(Program, AFailureAllowsTerminationAgain) {
   ProgramOnSim sim;
-  sim.program->HoldEnds();
-  sim.program->HoldEnds();  // holding twice is holding once
-  ASSERT_TRUE(sim.machine.dos.EndsHeld());
+  sim.program->DeferTermination();
+  sim.program->DeferTermination();  // deferring twice is deferring once
+  ASSERT_TRUE(sim.machine.dos.TerminationDeferred());
   EXPECT_THROW(sim.machine.dos.ExhaustMemory(), Failed);
-  EXPECT_FALSE(sim.machine.dos.EndsHeld());
+  EXPECT_FALSE(sim.machine.dos.TerminationDeferred());
   EXPECT_TRUE(sim.machine.Violations().empty());
 }
 

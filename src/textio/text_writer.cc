@@ -11,7 +11,7 @@ void TextWriter::Open(std::string_view name, OnFailedWrite whenAWriteFails) {
   platform::Status status = dos.Open(path, platform::Access::kWrite, &handle);
   if (!status.ok() && status.refusal() == platform::Refusal::kFileNotFound) {
     // Create with normal attributes, then open again for writing only.
-    program.HoldEnds();
+    program.DeferTermination();
     platform::Handle created;
     status = dos.Create(path, &created);
     if (!status.ok()) program.Fail(status.message());
@@ -54,7 +54,7 @@ void TextWriter::Close() {
   program.Closed(this);
   platform::Status status = program.dos().Close(handle);
   if (!status.ok()) program.Fail(status.message());
-  program.ReleaseEnds();
+  program.AllowTermination();
 }
 
 void TextWriter::Flush(FileOnFailure onRefusal) {
@@ -62,7 +62,7 @@ void TextWriter::Flush(FileOnFailure onRefusal) {
   std::size_t taken = 0;
   if (truncatePending) {
     truncatePending = false;
-    program.HoldEnds();
+    program.DeferTermination();
     platform::Status status = dos.Write(handle, {}, &taken);
     if (!status.ok()) FailWrite(onRefusal, status.message());
   }
@@ -79,14 +79,6 @@ void TextWriter::Flush(FileOnFailure onRefusal) {
   }
 }
 
-// From the first change to the file (its creation, or the cut to length 0)
-// until it is closed, the ends that come from outside the program wait
-// (platform/dos.h, HoldEnds), so that a hang-up in between never leaves half
-// a batch file. Every failure lets them go (Program::Fail): a failure path
-// may wait for a key.
-//
-// A file whose writing failed is cut back to length 0 when its opener asked
-// for it; it is never removed.
 void TextWriter::FailWrite(FileOnFailure file, std::string what) {
   platform::Dos& dos = program.dos();
   count = 0;

@@ -18,7 +18,7 @@ class TextWriter final : public OpenFile {
   static constexpr std::size_t kBlockSize = 512;
 
   /// What becomes of a disk file whose writing failed (a refused or short
-  /// write) before the failure is raised.
+  /// write) before the failure is raised. It is never removed.
   enum class OnFailedWrite : std::uint8_t {
     kKeep,     // it keeps what the operating system took
     kCutBack,  // it is cut back to length 0, so it never holds part of a line;
@@ -44,9 +44,9 @@ class TextWriter final : public OpenFile {
   /// length 0) and closes the file; the file is closed also when that fails.
   ///
   /// From the creation of a missing file, or the cut of an existing one,
-  /// until the file is closed, an end of the program from outside (a
-  /// hang-up) waits; so the file holds either what it held before or every
-  /// line written, never part of them, as far as such an end goes.
+  /// until the file is closed, termination from outside (a hang-up) is
+  /// deferred: such an end leaves the file as it was or with every line
+  /// written, never part of them.
   void Close();
 
   void CloseAtEnd() override { Close(); }

@@ -74,12 +74,12 @@ void EndOnSignals(void (*restoreTerminal)()) {
   for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
 }
 
-void HoldOutsideEnds() {
+void BlockTerminationSignals() {
   sigset_t set = OutsideSet();
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-void ReleaseOutsideEnds() {
+void UnblockTerminationSignals() {
   sigset_t set = OutsideSet();
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }

@@ -23,9 +23,9 @@ namespace doorhop::platform::host {
 void EndOnSignals(void (*restoreTerminal)());
 
 /// Holds the signals from outside back; one that comes meanwhile takes
-/// effect at ReleaseOutsideEnds. Calls do not nest.
-void HoldOutsideEnds();
-void ReleaseOutsideEnds();
+/// effect at UnblockTerminationSignals. Calls do not nest.
+void BlockTerminationSignals();
+void UnblockTerminationSignals();
 
 }  // namespace doorhop::platform::host
 

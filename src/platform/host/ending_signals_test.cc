@@ -53,12 +53,12 @@ TEST(EndingSignals, SetTheTerminalBackThenEndTheProgram) {
        {"restored, stops held\n", "killed by signal " + std::to_string(SIGSEGV)}},
       {"an abort", [] { std::abort(); },
        {"restored, stops held\n", "killed by signal " + std::to_string(SIGABRT)}},
-      {"a termination while the ends from outside are held",
+      {"a termination while the termination signals are blocked",
        [] {
-         HoldOutsideEnds();
+         BlockTerminationSignals();
          raise(SIGTERM);
          ChildLog("went on\n");
-         ReleaseOutsideEnds();
+         UnblockTerminationSignals();
        },
        {"went on\nrestored, stops held\n", "exit status 1"}},
   };

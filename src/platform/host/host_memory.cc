@@ -8,9 +8,8 @@
 namespace doorhop::platform::host {
 namespace {
 
-// What the new handler needs. A new handler is a plain function that the
-// runtime calls from inside any allocation, so this is static state of the
-// process, as HostMemory is the process's.
+// What the new handler needs: it is a plain function, called from inside
+// any allocation, so this is the process's state, as HostMemory is.
 struct Exhaustion {
   ExhaustionHandler* handler = nullptr;
   void (*restoreTerminal)() = nullptr;
@@ -40,7 +39,7 @@ HostMemory::HostMemory(void (*restoreTerminal)()) {
   std::set_new_handler(OnAllocationFailure);
 }
 
-bool HostMemory::Grants(std::size_t bytes) {
+bool HostMemory::HasRoomFor(std::size_t bytes) {
   // Kept in a volatile, so that the compiler cannot drop the allocation
   // and take its success for granted.
   void* volatile block = std::malloc(bytes);

@@ -8,19 +8,20 @@
 namespace doorhop::platform::host {
 
 /// One for the process, made at start-up before anything else
-/// (platform/host/host_platform.cc): it installs the process's new handler,
-/// through which an allocation that finds no memory goes to the exhaustion
+/// (platform/host/host_platform.cc). It installs the process's new handler,
+/// so that an allocation that finds no memory goes to the exhaustion
 /// handler instead of throwing std::bad_alloc and aborting the program.
-/// Ending at once is `restoreTerminal` (async-signal-safe calls only; null
-/// for none), then _exit(1). Under AddressSanitizer the sanitizer's allocator reports an
-/// exhausted memory itself and never reaches the new handler.
+/// Where the program must end at once, it calls `restoreTerminal`
+/// (async-signal-safe calls only; null for none), then _exit(1). Under
+/// AddressSanitizer the sanitizer's allocator reports exhausted memory
+/// itself and never reaches the new handler.
 class HostMemory final : public Memory {
  public:
   explicit HostMemory(void (*restoreTerminal)());
 
-  /// Asks the allocator for the block and gives it back at once: a grant
+  /// Asks the allocator for the block and gives it back at once: true
   /// means that an allocation of that size has just succeeded.
-  bool Grants(std::size_t bytes) override;
+  bool HasRoomFor(std::size_t bytes) override;
   void SetExhaustionHandler(ExhaustionHandler* handler) override;
 };
 

@@ -120,7 +120,7 @@ TEST(HostMemory, ExhaustedMemoryReachesTheProgramsFailures) {
 }
 
 // A refusal comes back as a refusal: asking does not run the handler.
-TEST(HostMemory, GrantsWhatTheAllocatorGives) {
+TEST(HostMemory, HasRoomForWhatTheAllocatorGives) {
 #ifdef DOORHOP_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer's allocator reports an impossible size itself";
 #endif
@@ -128,8 +128,8 @@ TEST(HostMemory, GrantsWhatTheAllocatorGives) {
     HostMemory memory(LogRestore);
     Handler handler;
     memory.SetExhaustionHandler(&handler);
-    ChildLog(memory.Grants(64) ? "granted\n" : "refused\n");
-    ChildLog(memory.Grants(SIZE_MAX / 4) ? "granted\n" : "refused\n");
+    ChildLog(memory.HasRoomFor(64) ? "granted\n" : "refused\n");
+    ChildLog(memory.HasRoomFor(SIZE_MAX / 4) ? "granted\n" : "refused\n");
   }, "went on\n");
   EXPECT_EQ(ending.log, "granted\nrefused\nwent on\n");
   EXPECT_EQ(ending.end, "exit status 0");

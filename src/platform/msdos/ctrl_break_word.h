@@ -1,10 +1,10 @@
 // The Ctrl-Break key word (0000h) in the BIOS keyboard buffer, across a DOS
 // call that may take it out. DOSBox's console device, asked for its device
 // information, takes a 0000h that waits at the head of the buffer out of it
-// as no key, and INT 21h 4400h and 4401h each ask it twice. So a Ctrl-Break
-// typed before the program asked whether its standard input and output are
-// the console never reached the wait for a key, which took the key after
-// it instead, or waited for ever.
+// as no key, and INT 21h 4400h and 4401h each ask it twice. Without this, a
+// Ctrl-Break typed before the program asks whether its standard input and
+// output are the console never reaches the wait for a key, which takes the
+// key after it instead, or waits for ever.
 #ifndef DOORHOP_PLATFORM_MSDOS_CTRL_BREAK_WORD_H_
 #define DOORHOP_PLATFORM_MSDOS_CTRL_BREAK_WORD_H_
 

@@ -44,9 +44,9 @@ class MsDos final : public Dos {
   /// Nothing from outside can end the program on DOS while it runs: Ctrl-C
   /// and Ctrl-Break never end it (runtime/start.S), a critical error never
   /// aborts it, and a hang-up reaches only the BBS. There is nothing to
-  /// hold, so these do nothing.
-  void HoldEnds() override {}
-  void ReleaseEnds() override {}
+  /// defer, so these do nothing.
+  void DeferTermination() override {}
+  void AllowTermination() override {}
   /// Ends through the runtime, which sets back what the start-up changed.
   [[noreturn]] void Exit(int status) override;
 

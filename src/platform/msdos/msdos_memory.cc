@@ -7,8 +7,8 @@
 namespace doorhop::platform::msdos {
 namespace {
 
-// What the new handler needs: a plain function that operator new calls, so
-// this is state of the run, as MsDosMemory is the run's.
+// What the new handler needs: it is a plain function that operator new
+// calls, so this is the run's state, as MsDosMemory is.
 ExhaustionHandler* exhaustionHandler = nullptr;
 
 // Called once at most: the runtime's operator new ends the program itself
@@ -17,7 +17,7 @@ void OnAllocationFailure() { exhaustionHandler->MemoryExhausted(); }
 
 }  // namespace
 
-bool MsDosMemory::Grants(std::size_t bytes) { return runtime::HeapHasRoomFor(bytes); }
+bool MsDosMemory::HasRoomFor(std::size_t bytes) { return runtime::HeapHasRoomFor(bytes); }
 
 // Without a handler, no new handler: operator new then ends the program at
 // once.

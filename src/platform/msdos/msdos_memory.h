@@ -9,13 +9,13 @@
 
 namespace doorhop::platform::msdos {
 
-/// One for the run (platform/msdos/msdos_platform.cc). Ending at once, when
-/// the handler is missing or the memory runs out again while it runs, is
-/// "doorhop: out of memory" and status 1.
+/// One for the run (platform/msdos/msdos_platform.cc). Where the program
+/// must end at once (no handler, or the memory runs out again while it
+/// runs), it prints "doorhop: out of memory" and ends with status 1.
 class MsDosMemory final : public Memory {
  public:
   /// Whether the heap has a free block of that size now.
-  bool Grants(std::size_t bytes) override;
+  bool HasRoomFor(std::size_t bytes) override;
   void SetExhaustionHandler(ExhaustionHandler* handler) override;
 };
 

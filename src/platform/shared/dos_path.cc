@@ -29,10 +29,7 @@ Status AddCurrentDirectory(Dos& dos, char drive, std::vector<std::string>* compo
   return Status::Ok();
 }
 
-// `component` without the dot at its end when that dot follows a name
-// part and opens an empty extension: DOS finds the file DOOR for "DOOR.".
-// A component that begins with a dot (".", "..", "...") or holds another
-// dot keeps its dots.
+// DOS finds the file DOOR for "DOOR." (ParseDosPath says which dots stay).
 std::string_view WithoutEmptyExtension(std::string_view component) {
   if (component.size() >= 2 && component.front() != '.' &&
       component.find('.') == component.size() - 1) {

@@ -35,11 +35,12 @@ struct DosPath {
 /// of `dos`); backslash and slash both separate; "." is dropped and ".."
 /// drops the component before it; a component of a name part and a dot
 /// with no extension after it is the name part ("DOOR." is DOOR; ".",
-/// "..", "..." and "A.B." keep their dots). An empty path, an empty component (two
-/// separators in a row, or one at the end), ".." above the root, or a byte
-/// no file name can hold (below 20h, or one of " * + , : ; < = > ? [ ] |,
-/// apart from the drive's colon and a device name's closing colon) is
-/// kPathNotFound; a drive letter that is no letter is kInvalidDrive.
+/// "..", "..." and "A.B." keep their dots). An empty path, an empty
+/// component (two separators in a row, or one at the end), ".." above the
+/// root, or a byte no file name can hold (below 20h, or one of
+/// " * + , : ; < = > ? [ ] |, apart from the drive's colon and a device
+/// name's closing colon) is kPathNotFound; a drive letter that is no letter
+/// is kInvalidDrive.
 /// `context` opens the message of a refusal.
 Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context,
                     DosPath* parsed);

@@ -141,7 +141,7 @@ const Fault* SimDos::Inject(Op op, std::string_view path) {
 
 Call& SimDos::Log(Op op, std::string_view path, std::size_t size) {
   if (outsideEndBefore && calls.size() + 1 == *outsideEndBefore) {
-    if (!endsHeld) EndFromOutside();
+    if (!terminationDeferred) EndFromOutside();
     outsideEndPending = true;
   }
   calls.push_back(Call{op, std::string(path), size, 0, false});
@@ -424,18 +424,18 @@ void SimDos::DirectConsoleOutput(std::uint8_t byte) {
   }
 }
 
-void SimDos::HoldEnds() {
-  if (endsHeld) violations.push_back("ends from outside held twice");
-  endsHeld = true;
+void SimDos::DeferTermination() {
+  if (terminationDeferred) violations.push_back("termination deferred twice");
+  terminationDeferred = true;
 }
 
-void SimDos::ReleaseEnds() {
-  if (!endsHeld) violations.push_back("ends from outside released but not held");
-  endsHeld = false;
+void SimDos::AllowTermination() {
+  if (!terminationDeferred) violations.push_back("termination allowed but not deferred");
+  terminationDeferred = false;
   if (outsideEndPending) EndFromOutside();
 }
 
-bool SimDos::Grants(std::size_t bytes) {
+bool SimDos::HasRoomFor(std::size_t bytes) {
   Call& call = Log(Op::kMemory, kMemoryName, bytes);
   if (Inject(Op::kMemory, kMemoryName) != nullptr) {
     call.refused = true;
@@ -463,7 +463,7 @@ void SimDos::EndAtOnce() {
 }
 
 void SimDos::Exit(int status) {
-  if (endsHeld) violations.push_back("the program ended with the ends from outside held");
+  if (terminationDeferred) violations.push_back("the program ended with termination deferred");
   for (const auto& [handle, entry] : open) {
     violations.push_back("the program ended with " + entry.key + " still open");
   }

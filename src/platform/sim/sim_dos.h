@@ -104,12 +104,13 @@ class SimDos final : public platform::Dos, public platform::Memory {
 
   /// An end from outside the program, as a hang-up is on a host, that comes
   /// just before the call with number `call` in the log (counted from 1).
-  /// While the program holds such ends (HoldEnds) it waits for ReleaseEnds.
+  /// While the program defers termination (DeferTermination), it waits for
+  /// AllowTermination.
   /// The program then ends with status 1 at once, its files left open and
   /// as they are, as a signal leaves them.
   void EndFromOutsideBefore(std::size_t call) { outsideEndBefore = call; }
   bool EndedFromOutside() const { return endedFromOutside; }
-  bool EndsHeld() const { return endsHeld; }
+  bool TerminationDeferred() const { return terminationDeferred; }
 
   /// The memory runs out under an allocation that did not ask for it
   /// first, as a host's allocator can find it: the exhaustion handler runs;
@@ -129,8 +130,9 @@ class SimDos final : public platform::Dos, public platform::Memory {
   /// set-up path whose components are no DOS names): a second
   /// file opened while one is open, a call on a handle that is not open, a
   /// read after a read of the same handle found the end or was refused,
-  /// files still open at the end; and of the rules for holding the ends
-  /// from outside: Hold and Release out of turn, an end while they are held.
+  /// files still open at the end; and of the rules for deferring
+  /// termination: DeferTermination and AllowTermination out of turn, an end
+  /// while it is deferred.
   const std::vector<std::string>& Violations() const { return violations; }
   int OpenFileCount() const { return static_cast<int>(open.size()); }
   std::optional<int> ExitStatus() const { return exitStatus; }
@@ -151,12 +153,12 @@ class SimDos final : public platform::Dos, public platform::Memory {
   void DirectConsoleOutput(std::uint8_t byte) override;
   bool BreakChecking() override { return breakChecking; }
   void SetBreakChecking(bool on) override { breakChecking = on; }
-  void HoldEnds() override;
-  void ReleaseEnds() override;
+  void DeferTermination() override;
+  void AllowTermination() override;
   [[noreturn]] void Exit(int status) override;
 
   // platform::Memory
-  bool Grants(std::size_t bytes) override;
+  bool HasRoomFor(std::size_t bytes) override;
   void SetExhaustionHandler(platform::ExhaustionHandler* handler) override {
     exhaustionHandler = handler;
   }
@@ -221,7 +223,7 @@ class SimDos final : public platform::Dos, public platform::Memory {
   std::deque<Fault> faults;  // a deque: references to its faults stay valid
   std::vector<std::string> violations;
   std::optional<int> exitStatus;
-  bool endsHeld = false;
+  bool terminationDeferred = false;
   std::optional<std::size_t> outsideEndBefore;
   bool outsideEndPending = false;
   bool endedFromOutside = false;

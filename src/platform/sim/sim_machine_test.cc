@@ -150,7 +150,7 @@ TEST(SimMachine, MemoryIsRefusedFromTheNthRequestOn) {
   SimMachine machine;
   machine.dos.AddFault({.op = Op::kMemory, .nth = 3, .persistent = true});
   std::vector<bool> granted;
-  for (std::size_t bytes : {30u, 60u, 120u, 8u}) granted.push_back(machine.dos.Grants(bytes));
+  for (std::size_t bytes : {30u, 60u, 120u, 8u}) granted.push_back(machine.dos.HasRoomFor(bytes));
   EXPECT_EQ(granted, (std::vector<bool>{true, true, false, false}));
   std::vector<Call> requests = machine.dos.CallsOf(Op::kMemory);
   ASSERT_EQ(requests.size(), 4u);

@@ -325,8 +325,8 @@ class HostDos final : public Dos {
     sigaction(SIGINT, &action, nullptr);
   }
 
-  void HoldEnds() override { HoldOutsideEnds(); }
-  void ReleaseEnds() override { ReleaseOutsideEnds(); }
+  void DeferTermination() override { BlockTerminationSignals(); }
+  void AllowTermination() override { UnblockTerminationSignals(); }
 
   void Exit(int status) override {
     if (beforeExit) beforeExit();

@@ -5,12 +5,11 @@
 // or, for any other, ASCII alone.
 //
 // It follows the locale, as terminal programs do, but the program reads the
-// locale's variables itself rather than asking the C library: the program
-// is linked statically, and a static C library loads a locale only where
-// its files are installed and fit that library; a locale that is named but
-// not installed, as on many servers whose terminals are UTF-8 all the same,
-// would count as ASCII. For an installed locale whose name has a character
-// set, the name gives the character set the C library would report.
+// locale's variables itself: it is linked statically, and a static C
+// library loads only a locale whose files are installed and fit it, so a
+// locale that is named but not installed (as on many servers whose
+// terminals are UTF-8 all the same) would count as ASCII. For an installed
+// locale, the name gives the character set the C library would report.
 #ifndef DOORHOP_PLATFORM_HOST_TERMINAL_CHARACTER_SET_H_
 #define DOORHOP_PLATFORM_HOST_TERMINAL_CHARACTER_SET_H_
 
@@ -24,7 +23,7 @@ struct CharacterSet {
     kAscii,    // ASCII, and nothing from 80h up
   };
   Kind kind = Kind::kAscii;
-  int iso8859Part = 0;  // for kIso8859: 1 to 16 but 12 (platform/host/iso8859.h)
+  int iso8859Part = 0;  // for kIso8859: 1 to 16 but 12 (platform/host/terminal/iso8859.h)
 
   static const CharacterSet kUtf8;
   static const CharacterSet kCp437;

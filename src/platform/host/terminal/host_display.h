@@ -1,6 +1,7 @@
 // The display on the host: a grid of cells drawn on the terminal as it
 // changes, glyphs in code page 437 shown in the terminal's character set
-// (platform/host/terminal/terminal_glyphs.h), attribute 07h as light grey on black.
+// (platform/host/terminal/terminal_glyphs.h), attribute 07h as light grey
+// on black.
 // The grid has the terminal's size, as far as a DOS text screen could have
 // it; with no terminal it is kept unseen, 80 x 25.
 #ifndef DOORHOP_PLATFORM_HOST_TERMINAL_HOST_DISPLAY_H_

@@ -27,13 +27,14 @@ enum Mode : int {
 };
 
 // What the signal handlers need to set the terminal back. A signal handler
-// can reach nothing else, so this is the host's one piece of static state.
+// can reach only static state, so this is the process's, not the
+// HostTerminal's.
 struct SavedTerminal {
   int inFd = -1;
   int outFd = -1;
   // The screen again, opened on its own without blocking, for the signal
-  // handlers: a terminal stopped by the caller (Ctrl-S) must not hold a
-  // handler, with every other end held back, in its write.
+  // handlers: a terminal the caller has stopped (Ctrl-S) must not keep a
+  // handler, with every other signal blocked, in its write.
   int signalOutFd = -1;
   bool haveModes = false;
   struct termios modes[kModeCount];
@@ -86,27 +87,28 @@ void Apply(int mode) {
   tcsetattr(saved.inFd, TCSANOW, &saved.modes[mode]);
 }
 
-// Async-signal-safe; never waits for a stopped terminal.
+// Async-signal-safe. Never waits for a stopped terminal, unless there was
+// no /proc to open the non-blocking file through.
 void Send(const char* text, std::size_t length) {
-  int fd = saved.signalOutFd >= 0 ? saved.signalOutFd : saved.outFd;  // no /proc: as it is
+  int fd = saved.signalOutFd >= 0 ? saved.signalOutFd : saved.outFd;
   if (fd >= 0 && length > 0) (void)!::write(fd, text, length);
 }
 
-// Holds the job-control stops back, so that setting the terminal back never
-// stops the program, also when it has been put in the background meanwhile:
-// a write or a change of mode then simply happens.
+// Blocks the job-control stops while it lives, so that setting the terminal
+// back never stops the program, also when it has been put in the
+// background meanwhile: a write or a change of mode then simply happens.
 // Async-signal-safe.
-class StopsHeld {
+class TerminalStopsBlocked {
  public:
-  StopsHeld() {
+  TerminalStopsBlocked() {
     sigset_t stops;
     sigemptyset(&stops);
     AddTerminalStops(&stops);
     sigprocmask(SIG_BLOCK, &stops, &former);
   }
-  ~StopsHeld() { sigprocmask(SIG_SETMASK, &former, nullptr); }
-  StopsHeld(const StopsHeld&) = delete;
-  StopsHeld& operator=(const StopsHeld&) = delete;
+  ~TerminalStopsBlocked() { sigprocmask(SIG_SETMASK, &former, nullptr); }
+  TerminalStopsBlocked(const TerminalStopsBlocked&) = delete;
+  TerminalStopsBlocked& operator=(const TerminalStopsBlocked&) = delete;
 
  private:
   sigset_t former;
@@ -116,13 +118,13 @@ class StopsHeld {
 // the screen is the program's, not another job's. Never stops the program,
 // whoever calls it. Async-signal-safe.
 void GiveTerminalBack() {
-  StopsHeld held;
+  TerminalStopsBlocked blocked;
   if (saved.haveModes && saved.changed) Apply(kAsFound);
   if (InForeground(saved.outFd)) Send(saved.restoreText, saved.restoreLength);
 }
 
 // At an end: the program wants nothing of the terminal any more.
-void SetBack() {
+void GiveTerminalBackForGood() {
   saved.wanted = kAsFound;
   GiveTerminalBack();
 }
@@ -133,7 +135,8 @@ void Save(int outFd, int inFd) {
   saved = SavedTerminal{};
   saved.outFd = outFd;
   saved.inFd = inFd;
-  // A file of its own, so that its not blocking leaves the shell's alone.
+  // A file of its own, so that making it non-blocking leaves the shell's
+  // file as it is.
   std::string self = "/proc/self/fd/" + std::to_string(outFd);
   saved.signalOutFd = ::open(self.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (inFd < 0 || tcgetattr(inFd, &saved.modes[kAsFound]) != 0) return;
@@ -183,7 +186,7 @@ bool HostTerminal::Open() {
   return true;
 }
 
-void RestoreTerminalFromSignal() { SetBack(); }
+void RestoreTerminalFromSignal() { GiveTerminalBackForGood(); }
 
 void SuspendTerminalFromSignal() { GiveTerminalBack(); }
 
@@ -307,7 +310,7 @@ void HostTerminal::DropLateCursorAnswer() {
 
 void HostTerminal::Restore() {
   if (!opened || terminalOut < 0) return;
-  StopsHeld held;
+  TerminalStopsBlocked blocked;
   if (InForeground(terminalOut)) {
     Flush();
   } else {
@@ -316,7 +319,7 @@ void HostTerminal::Restore() {
   if (queriedAt && terminalIn >= 0) DropLateCursorAnswer();
   queriedAt.reset();
   raw = false;
-  SetBack();
+  GiveTerminalBackForGood();
 }
 
 }  // namespace doorhop::platform::host::terminal

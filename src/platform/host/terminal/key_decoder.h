@@ -30,8 +30,8 @@ struct DecodedKey {
 /// `characters` sends it. Characters come as their code page 437 byte: from
 /// UTF-8, where characters without a byte there are dropped; from the other
 /// character sets byte by byte, each from 80h up as Cp437ByteOfTyped
-/// (platform/host/terminal_glyphs.h) takes it, dropped where that gives
-/// none. Backspace (7Fh or 08h) is the PC's Backspace. ESC alone is the Esc
+/// (platform/host/terminal/terminal_glyphs.h) takes it, dropped where that
+/// gives none. Backspace (7Fh or 08h) is the PC's Backspace. ESC alone is the Esc
 /// key; ESC and a character is Alt with that key, ESC before a cursor or
 /// function key's sequence is Alt with that key. The cursor, editing and
 /// function keys, with Shift, Ctrl and Alt, come in the forms of xterm and

@@ -1,12 +1,8 @@
-// operator new and delete of the DOS build, on the program's heap.
-//
-// When the heap is used up, the failure goes where the program sends it:
-// to the new-handler that the program has set (std::set_new_handler;
-// platform/msdos/msdos_memory.h), which must not return unless it freed
-// memory. The reserve is freed first, so that it has room to report the
-// failure. Used up a second time, once the reserve is gone, the heap
-// ends the program at once: the failure's own handling ran out of memory,
-// and handing it on again could go round for ever.
+// operator new and delete of the DOS build, on the program's heap, and
+// what they do when it is used up (program_heap.h, HeapUsedUp). Used up a
+// second time, once the reserve is gone, the heap ends the program at
+// once: the failure's own handling ran out of memory, and handing it on
+// again could go round for ever.
 #include <cstddef>
 #include <new>
 

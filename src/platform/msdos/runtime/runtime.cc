@@ -105,8 +105,6 @@ MemoryUse MeasureMemoryUse() {
   return use;
 }
 
-// Writes the memory the run used to MEMORY.TXT in the current directory:
-// "heap <peak> of <size>", "stack <peak> of <size>", one a line.
 void AppendNumber(char*& out, std::uint32_t value) {
   char digits[10];
   int count = 0;
@@ -117,6 +115,8 @@ void AppendNumber(char*& out, std::uint32_t value) {
   while (count > 0) *out++ = digits[--count];
 }
 
+// Writes the memory the run used to MEMORY.TXT in the current directory:
+// "heap <peak> of <size>", "stack <peak> of <size>", one a line.
 void WriteMemoryReport() {
   MemoryUse use = MeasureMemoryUse();
   char text[80];
