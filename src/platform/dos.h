@@ -6,8 +6,8 @@
 //
 // Three implementations exist: the Linux host (platform/host/files/), the
 // simulated machine for tests (platform/sim/) and MS-DOS (platform/msdos/);
-// the contracts below hold on each (platform/file_contract_test.cc on the
-// first two, the DOS contract probe of tests/dos/ on the third). No call
+// the contracts below hold on each, and the cases of platform/contract/
+// check them on each. No call
 // prints, and none returns by throwing: every refusal comes back as a
 // Status. Exit does not return at all (the simulated machine's Exit ends a
 // run by throwing ProgramEnded, which only its test drivers catch).
