@@ -29,9 +29,12 @@
 namespace doorhop::platform {
 
 /// A file handle. Handles 0 and 1 are standard input and standard output,
-/// open from the start; the program never closes them. As under DOS, whose
-/// handles 0 to 4 are standard input, output, error, auxiliary and printer,
-/// the first file opened gets handle 5, and every opening a new number.
+/// open from the start and never closed: a close of either is refused as
+/// kInvalidHandle. An opening gets a number that no open handle has, never
+/// 0 or 1; which one is the machine's (DOS gives the lowest one free, so a
+/// closed handle's number comes back). A machine may hold handles of its
+/// own that the program never uses (DOS's 2 to 4). A call on a handle that
+/// is not open is refused as kInvalidHandle.
 using Handle = int;
 inline constexpr Handle kStandardInput = 0;
 inline constexpr Handle kStandardOutput = 1;

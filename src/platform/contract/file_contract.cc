@@ -274,7 +274,8 @@ void ARefusalLeavesTheOutputsAsTheyWere(ContractMachine& machine, Checks& checks
   checks.That(machine.FileBytes("DATA.TXT") == "x", "refused calls changed no file");
 }
 
-// As under DOS, the first file opened gets handle 5.
+// Which number an opening gets is the machine's (DOS gives the lowest one
+// free).
 void EveryOpenHandleHasANumberOfItsOwn(ContractMachine& machine, Checks& checks) {
   if (!checks.That(machine.AddFile("DATA.TXT", "x", false), "set up C:\\DATA.TXT")) return;
   Dos& dos = machine.dos();
@@ -293,15 +294,8 @@ void EveryOpenHandleHasANumberOfItsOwn(ContractMachine& machine, Checks& checks)
   }
   checks.That(first != second && second != third && first != third,
               "handles open at once have numbers of their own");
-  checks.That(first == 5, "the first file opened is handle 5");
   checks.That(dos.Close(first).ok() && dos.Close(second).ok() && dos.Close(third).ok(),
               "closing them");
-  Handle later;
-  if (checks.That(dos.Open("C:\\DATA.TXT", Access::kRead, &later).ok(), "a later opening")) {
-    checks.That(later != first && later != second && later != third,
-                "every opening gets a new number");
-    checks.That(dos.Close(later).ok(), "closing it");
-  }
 }
 
 // Every call on a handle that is not open is kInvalidHandle: one closed,
