@@ -20,23 +20,14 @@
 
 namespace doorhop::platform::contract {
 
-/// What a machine does where the contract lets machines differ. The DOS
-/// probe runs in DOSBox, whose answers its traits give.
+/// What a machine does where platform/dos.h lets the machines differ. The
+/// DOS probe gives DOSBox's answers.
 struct MachineTraits {
-  /// A file open for writing is held by its handle (Dos::Open). DOS holds
-  /// files only while SHARE is loaded.
-  bool holdsFilesOpenForWriting = true;
-  /// The refusal of an opening on a drive that does not exist. DOS's is
-  /// kPathNotFound.
-  Refusal openingOnAMissingDrive = Refusal::kInvalidDrive;
-  /// A path with an empty component (two separators in a row, or one at
-  /// its end) is refused as kPathNotFound. DOSBox's DOS drops the empty
-  /// component.
-  bool refusesEmptyComponents = true;
-  /// A read of NUL gives nothing. DOSBox's NUL gives NUL bytes.
-  bool nulInputEnds = true;
-  /// A file can be made read-only. DOSBox keeps no read-only attribute in
-  /// a directory that it mounts.
+  bool holdsFilesOpenForWriting = true;                     // false for DOS without SHARE
+  Refusal openingOnAMissingDrive = Refusal::kInvalidDrive;  // DOS: kPathNotFound
+  bool refusesEmptyComponents = true;                       // DOSBox drops an empty component
+  bool nulInputEnds = true;                                 // DOSBox's NUL gives NUL bytes
+  /// DOSBox keeps no read-only attribute in a directory that it mounts.
   bool makesReadOnlyFiles = true;
 };
 

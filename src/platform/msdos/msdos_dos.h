@@ -1,9 +1,9 @@
 // The operating-system services under MS-DOS, through INT 21h. Paths go
 // to DOS as the program completed them, and device names are DOS's own
 // devices: nothing is mapped. Where DOS answers otherwise than the Linux
-// host, the DOS answer stands: a path longer than DOS takes is refused,
-// LPT1 and the other devices are there when DOS has them, and CON is the
-// console even while standard input and output are redirected. A
+// host, the DOS answer stands (platform/dos.h says where): a path longer
+// than DOS takes is refused, and LPT1 and the other devices are there when
+// DOS has them. A
 // Ctrl-Break key word that DOSBox's console device takes out of the BIOS
 // keyboard buffer when asked for device information is put back
 // (platform/msdos/ctrl_break_word.h).
