@@ -63,11 +63,13 @@ $(DOS_DIR)/DOORHOP.EXE: $(DOS_OBJECTS) src/platform/msdos/runtime/doorhop.ld
 $(DOS_DIR)/measure/DOORHOP.EXE: $(DOS_MEASURE_OBJECTS) src/platform/msdos/runtime/doorhop.ld
 	$(DOS_LD) $(DOS_LDFLAGS) --oformat binary $(DOS_MEASURE_OBJECTS) -o $@
 
-# The DOS services alone, through the seam's file contract, for the tests
-# (tests/dos/dos_contract_probe.cc).
+# The DOS services alone, run through the seam's file contract, for the
+# tests (tests/dos/dos_contract_probe.cc).
 DOS_PROBE_OBJECTS := $(patsubst src/%,$(DOS_DIR)/obj/%.o,src/platform/status.cc \
   src/platform/msdos/ctrl_break_word.cc src/platform/msdos/dos_error.cc \
-  src/platform/msdos/msdos_dos.cc $(DOS_RUNTIME)) \
+  src/platform/msdos/msdos_dos.cc src/platform/contract/file_contract.cc \
+  src/platform/contract/file_contract_report.cc \
+  $(DOS_RUNTIME)) \
   $(DOS_DIR)/obj/platform/msdos/runtime/start.S.o $(DOS_DIR)/probe/dos_contract_probe.cc.o
 dos-probe: $(DOS_DIR)/PROBE.EXE
 

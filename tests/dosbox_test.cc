@@ -14,9 +14,14 @@
 
 #include "dos_machine.h"
 #include "end_to_end_cases.h"
+#include "platform/contract/file_contract.h"
 #include "program_run.h"
 #include "scratch_dir.h"
 #include "texts.h"
+
+namespace doorhop::platform::contract {
+void PrintTo(const FileContractCase& contractCase, std::ostream* out) { *out << contractCase.name; }
+}  // namespace doorhop::platform::contract
 
 namespace doorhop::test {
 namespace {
@@ -61,30 +66,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases
                            return CaseTestName(param.param);
                          });
 
-// The DOS services themselves keep the file contract of platform/dos.h
-// that the Linux host and the simulated machine keep: what each refusal is
-// and leaves, handle numbers, device information (tests/dos/
-// dos_contract_probe.cc, make dos-probe), with standard input and output
-// redirected.
-TEST(DosServices, KeepTheFileContract) {
+// The DOS services keep the file contract of platform/dos.h, each case in
+// a run of the probe of its own (tests/dos/dos_contract_probe.cc, make
+// dos-probe) on an empty drive C:, with standard input and output
+// redirected; its report is all that standard output may hold.
+class FileContractOnDos : public ::testing::TestWithParam<platform::contract::FileContractCase> {};
+
+TEST_P(FileContractOnDos, InDosBox) {
   if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
   const std::string probe = DOORHOP_SOURCE_DIR "/build-dos/PROBE.EXE";
   if (std::ifstream(probe).fail()) GTEST_SKIP() << "no build-dos/PROBE.EXE (make dos-probe)";
   ScratchDir drive;
   ScratchDir tools;
-  drive.WriteFile("DATA.TXT", "0123456789");
-  drive.WriteFile("WWIV/WWIV.BAT", "old");
   std::filesystem::copy_file(probe, tools.At("PROBE.EXE"));
   tools.WriteFile("IN.TXT", "");
   DosBox dos;
   dos.Mount('C', drive.path());
   dos.Mount('T', tools.path());
   std::string log;
-  ASSERT_TRUE(dos.Run({"C:", "T:\\PROBE.EXE <T:\\IN.TXT >T:\\OUT.TXT"}, &log)) << log;
-  EXPECT_EQ(drive.ReadFile("PROBE.TXT"), "done\r\n");
-  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), "y");
-  EXPECT_EQ(drive.ReadFile("NEW.TXT"), "abc");
+  ASSERT_TRUE(dos.Run(
+      {"C:", "T:\\PROBE.EXE " + std::string(GetParam().name) + " <T:\\IN.TXT >T:\\OUT.TXT"}, &log))
+      << log;
+  std::string report = tools.ReadFile("OUT.TXT");
+  platform::contract::ReadReport read = platform::contract::ReadFileContractReport(report);
+  for (const std::string& what : read.failed) ADD_FAILURE() << what;
+  EXPECT_TRUE(read.whole) << "the report, with nothing else on standard output:\n" << report;
+  if (!read.skippedBecause.empty()) GTEST_SKIP() << read.skippedBecause;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileContractOnDos,
+    ::testing::ValuesIn(platform::contract::FileContractCases().begin(),
+                        platform::contract::FileContractCases().end()),
+    [](const ::testing::TestParamInfo<platform::contract::FileContractCase>& param) {
+      return std::string(param.param.name);
+    });
 
 // Less memory than the tiny model's 64 KiB: tests/dos/squeeze.asm leaves a
 // given number of paragraphs free and runs the program there.

@@ -1,6 +1,10 @@
 // The text display: a grid of character cells, each a glyph byte and an
 // attribute, with a cursor. Rows and columns here are counted from 0, as the
-// video services count them.
+// video services count them. The contracts below are checked on DOS by the
+// runs on its screen (tests/dos_screen_test.cc), on the host by its
+// display's tests on a pseudo-terminal and the runs on a terminal
+// (host_terminal_test.cc, tests/terminal_test.cc), and the simulated
+// display reports every call outside its grid.
 #ifndef DOORHOP_PLATFORM_DISPLAY_H_
 #define DOORHOP_PLATFORM_DISPLAY_H_
 

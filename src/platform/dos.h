@@ -5,16 +5,19 @@
 // input and output code above reads as it would there.
 //
 // Three implementations exist: the Linux host (platform/host/files/), the
-// simulated machine for tests (platform/sim/) and MS-DOS (platform/msdos/);
-// the contracts below hold on each (platform/file_contract_test.cc on the
-// first two, the DOS contract probe of tests/dos/ on the third). No call
-// prints, and none returns by throwing: every refusal comes back as a
-// Status. Exit does not return at all (the simulated machine's Exit ends a
-// run by throwing ProgramEnded, which only its test drivers catch).
+// simulated machine for tests (platform/sim/) and MS-DOS (platform/msdos/).
+// The contracts below hold on each; where the machines differ, they say
+// how. The file contract's cases (platform/contract/) check them on each;
+// the runs of the whole program check the rest: the console, the bell,
+// break checking against a key, the ends from outside and Exit.
+//
+// No call prints, and none returns by throwing: every refusal comes back
+// as a Status, whose message names the call, then the path, or the file by
+// the path it was opened by. Exit does not return at all.
 //
 // After a refusal, the call's outputs are as follows: `*handle`,
-// `*position` and `*directory` are untouched; `*got` is 0; `*taken` is the
-// number of bytes written before the refusal came, 0 when none was.
+// `*position` and `*directory` are untouched; `*got` is 0, and so is
+// `*taken` when the write took no byte.
 #ifndef DOORHOP_PLATFORM_DOS_H_
 #define DOORHOP_PLATFORM_DOS_H_
 
@@ -29,9 +32,12 @@
 namespace doorhop::platform {
 
 /// A file handle. Handles 0 and 1 are standard input and standard output,
-/// open from the start; the program never closes them. As under DOS, whose
-/// handles 0 to 4 are standard input, output, error, auxiliary and printer,
-/// the first file opened gets handle 5, and every opening a new number.
+/// open from the start and never closed: a close of either is refused as
+/// kInvalidHandle. An opening gets a number that no open handle has, never
+/// 0 or 1; which one is the machine's (DOS gives the lowest one free, so a
+/// closed handle's number comes back). A machine may hold handles of its
+/// own that the program never uses (DOS's 2 to 4). A call on a handle that
+/// is not open is refused as kInvalidHandle.
 using Handle = int;
 inline constexpr Handle kStandardInput = 0;
 inline constexpr Handle kStandardOutput = 1;
@@ -43,8 +49,8 @@ enum class SeekOrigin : std::uint8_t { kStart, kCurrent, kEnd };
 /// What the device information of a handle says.
 struct DeviceInfo {
   bool isDevice = false;         // a character device rather than a disk file
-  bool isConsoleInput = false;   // meaningful only for a device
-  bool isConsoleOutput = false;  // meaningful only for a device
+  bool isConsoleInput = false;   // false unless isDevice
+  bool isConsoleOutput = false;  // false unless isDevice
 };
 
 class Dos {
@@ -56,34 +62,41 @@ class Dos {
 
   /// Opens an existing file or device. `path` is a DOS path: an optional
   /// drive, backslashes or slashes, components matched without regard to
-  /// letter case; a relative path starts at the drive's current directory.
+  /// letter case, a name with a dot but no extension the name without the
+  /// dot ("DOOR." is DOOR); a relative path starts at the drive's current
+  /// directory. A device name (NUL, CON) names the device in every
+  /// directory; one that the machine does not have is kDeviceUnavailable
+  /// (the Linux host and the simulated machine have NUL and CON only).
   /// Opening a disk file never changes its content. A missing file is
-  /// kFileNotFound, a missing directory on the way kPathNotFound, a drive
-  /// that does not exist kInvalidDrive; writing to a read-only file or to a
-  /// directory is kAccessDenied. On failure `*handle` is untouched.
+  /// kFileNotFound, a missing directory or a file on the way kPathNotFound;
+  /// opening a directory, or a read-only file for writing, is kAccessDenied.
+  /// On a drive that does not exist, an opening is kInvalidDrive (on DOS
+  /// kPathNotFound). An empty component (two separators in a row, or one at
+  /// the end) is kPathNotFound on the Linux host and the simulated machine;
+  /// DOS answers as it does (DOSBox drops it).
   ///
   /// A disk file opened for writing is held by its handle alone until the
   /// handle is closed: another opening of it for writing, or a Create of
   /// it, by this or any other program, waits until then (on a host that
   /// runs several nodes at once, a few seconds at most), and is refused as
   /// kAccessDenied when the file stays held. Opening for reading never
-  /// waits.
+  /// waits. DOS holds files only while SHARE is loaded; without it, nothing
+  /// is held and nothing waits.
   virtual Status Open(std::string_view path, Access access, Handle* handle) = 0;
 
   /// Creates a file with normal attributes, or cuts an existing one to
-  /// length 0, and opens it for reading and writing. A file that another
-  /// program creates at the same moment is cut and opened as an existing
-  /// one. The file is held as by Open for writing; the cut is made only
-  /// once it is held.
+  /// length 0, and opens it for reading and writing. The file is held as by
+  /// Open for writing; the cut is made only once it is held.
   virtual Status Create(std::string_view path, Handle* handle) = 0;
 
-  /// Closes a handle. The handle is released even when the close is refused.
+  /// Closes a handle. Refused or not, the handle is closed for the program:
+  /// it never uses it again.
   virtual Status Close(Handle handle) = 0;
 
   /// Reads up to `into.size()` bytes at the handle's position; `*got` is 0 at
-  /// the end of a file. For a device it returns what is available, at least
-  /// one byte unless the input has ended. A handle opened only for writing
-  /// is kAccessDenied.
+  /// the end of a file. A device gives what its input has: NUL's has ended
+  /// from the start (DOSBox's NUL gives NUL bytes). A handle opened only
+  /// for writing is kAccessDenied.
   virtual Status Read(Handle handle, std::span<std::uint8_t> into,
                       std::size_t* got) = 0;
 
@@ -101,17 +114,16 @@ class Dos {
   /// What a handle is. A disk file: no device. NUL: a device, not the
   /// console. CON: a device, console input and output both, whatever
   /// standard input and output are, as DOS's console device always
-  /// answers (what it reads and writes is the machine's: on DOS the
-  /// keyboard and the screen, elsewhere standard input and output).
-  /// Standard input and output: a device when they are a character device
-  /// (the console, NUL, a terminal), with isConsoleInput for standard input
-  /// and isConsoleOutput for standard output when it is the console;
-  /// redirected to a disk file, no device. A handle that is not open is
-  /// kInvalidHandle. Asking takes no key from the keyboard.
+  /// answers. Standard input and output: a device when they are a
+  /// character device (the console, NUL, a terminal), with isConsoleInput
+  /// for standard input and isConsoleOutput for standard output when it is
+  /// the console; redirected to a disk file, no device. Asking takes no key
+  /// from the keyboard.
   virtual Status GetDeviceInfo(Handle handle, DeviceInfo* info) = 0;
 
-  /// Switches a device handle to raw mode: no character translation. It
-  /// takes no key from the keyboard.
+  /// Switches a device handle to raw mode, in which DOS's device driver
+  /// translates no character (elsewhere nothing is translated in any mode).
+  /// It takes no key from the keyboard. A disk file is kInvalidHandle.
   virtual Status SetRawMode(Handle handle) = 0;
 
   /// The current drive, 'A' to 'Z'.
@@ -119,7 +131,7 @@ class Dos {
 
   /// The current directory of `drive`, without the drive, the colon and the
   /// leading backslash: "" for the root, "BBS\WWIV" below it. A drive that
-  /// does not exist or cannot be read is refused.
+  /// does not exist is kInvalidDrive; one that cannot be read is refused.
   virtual Status CurrentDirectory(char drive, std::string* directory) = 0;
 
   /// Writes one byte to standard output at once, with no break check: the

@@ -1,5 +1,9 @@
 // The keyboard as the BIOS keyboard service presents it: keys as 16-bit
 // words, the scan code in the high byte and the character in the low byte.
+// The contracts below are checked on DOS by keys typed into the BIOS's
+// buffer before a run (tests/dos_screen_test.cc), on the host by its
+// keyboard's tests on a pseudo-terminal (host_terminal_test.cc) and the
+// runs on one (tests/pty_test.cc), and by the simulated keyboard's own.
 #ifndef DOORHOP_PLATFORM_KEYBOARD_H_
 #define DOORHOP_PLATFORM_KEYBOARD_H_
 

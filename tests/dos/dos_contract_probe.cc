@@ -1,168 +1,169 @@
-// The file contract of platform/dos.h, checked on DOS itself: a DOS
-// program (make dos-probe) that runs the DOS services through the checks
-// that file_contract_test.cc makes of the Linux host and the simulated
-// machine, and writes one line per failed check, then "done", to
-// PROBE.TXT in the current directory. Run by tests/dosbox_test.cc in a
-// directory that holds DATA.TXT ("0123456789") and WWIV\WWIV.BAT ("old"),
-// with standard input and output redirected to disk files.
+// The file contract on DOS: PROBE.EXE <case> runs the contract's case of
+// that name on the DOS services (platform/msdos/msdos_dos.h) and writes its
+// report to standard output (platform/contract/file_contract.h). Run by
+// tests/dosbox_test.cc on an empty drive C:, its current drive, with
+// standard input and output redirected to disk files. The case's files are
+// set up, read back and its keys typed through DOS and the BIOS directly.
 #include <string>
 
+#include "platform/contract/file_contract.h"
 #include "platform/msdos/msdos_dos.h"
 #include "platform/msdos/runtime/real_mode.h"
-#include "platform/msdos/runtime/runtime.h"
 
-namespace doorhop::platform {
+namespace doorhop::platform::contract {
 namespace {
 
 using msdos::runtime::Interrupt;
+using msdos::runtime::OffsetOf;
 using msdos::runtime::Registers;
 
-std::string report;
-
-// A key put into the BIOS keyboard buffer as if typed (INT 16h 05h), and
-// the keys taken out of it again (INT 16h 11h and 10h), up to `most`; how
-// many there were.
-void TypeKey(std::uint16_t key) {
+// INT 21h with the path `path` in DX; false when DOS refused.
+bool PathCall(std::uint16_t ax, const std::string& path, std::uint16_t cx = 0,
+              std::uint16_t* result = nullptr) {
   Registers r;
-  r.ax = 0x0500;
-  r.cx = key;
-  Interrupt<0x16>(r);
+  r.ax = ax;
+  r.cx = cx;
+  r.dx = OffsetOf(path.c_str());
+  Interrupt<0x21>(r);
+  if (result != nullptr) *result = r.AX();
+  return !r.carry;
 }
-int TakeKeys(std::uint16_t* keys, int most) {
-  int count = 0;
-  for (;;) {
+
+// INT 21h on a handle with a buffer; the count DOS moved, or -1.
+int HandleCall(std::uint16_t ax, std::uint16_t handle, const void* buffer, std::size_t size) {
+  Registers r;
+  r.ax = ax;
+  r.bx = handle;
+  r.cx = static_cast<std::uint16_t>(size);
+  r.dx = OffsetOf(buffer);
+  Interrupt<0x21>(r);
+  return r.carry ? -1 : r.AX();
+}
+
+class DosMachine final : public ContractMachine {
+ public:
+  Dos& dos() override { return services; }
+
+  // SHARE answers its installation check (INT 2Fh 1000h) with FFh.
+  MachineTraits traits() override {
     Registers r;
-    r.ax = 0x1100;
-    Interrupt<0x16>(r);
-    if (r.zero) return count;
     r.ax = 0x1000;
-    Interrupt<0x16>(r);
-    if (count < most) keys[count] = r.AX();
-    ++count;
-  }
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) report.append(what).append("\r\n");
-}
-
-bool Refuses(const Status& status, Refusal refusal) {
-  return !status.ok() && status.refusal() == refusal;
-}
-
-void RunChecks(Dos& dos) {
-  Handle handle = -7;
-  Check(Refuses(dos.Open("C:\\NONE.TXT", Access::kRead, &handle), Refusal::kFileNotFound),
-        "a missing file is kFileNotFound");
-  Check(handle == -7, "a refused open leaves the handle");
-  Check(Refuses(dos.Open("C:\\NONE\\DATA.TXT", Access::kRead, &handle), Refusal::kPathNotFound),
-        "a missing directory is kPathNotFound");
-  Check(Refuses(dos.Open("C:\\WWIV", Access::kRead, &handle), Refusal::kAccessDenied),
-        "a directory is kAccessDenied");
-
-  Check(dos.Open("C:\\DATA.TXT", Access::kRead, &handle).ok(), "an existing file opens");
-  Check(handle == 5, "the first file opened is handle 5");
-  std::uint8_t block[4];
-  std::size_t got = 9;
-  Check(dos.Read(handle, block, &got).ok() && got == 4, "a read gives what was asked");
-  std::size_t taken = 9;
-  const std::uint8_t byte = 'y';
-  Check(Refuses(dos.Write(handle, std::span(&byte, 1), &taken), Refusal::kAccessDenied),
-        "writing a file opened for reading is kAccessDenied");
-  Check(taken == 0, "a refused write took nothing");
-  DeviceInfo info{true, true, true};
-  Check(dos.GetDeviceInfo(handle, &info).ok() && !info.isDevice && !info.isConsoleInput &&
-            !info.isConsoleOutput,
-        "a disk file is no device");
-  Check(!dos.SetRawMode(handle).ok(), "a disk file has no raw mode");
-  Check(dos.Close(handle).ok(), "a close");
-  Check(Refuses(dos.Close(handle), Refusal::kInvalidHandle), "a second close is kInvalidHandle");
-  got = 9;
-  Check(Refuses(dos.Read(handle, block, &got), Refusal::kInvalidHandle) && got == 0,
-        "reading a closed handle is kInvalidHandle and gets nothing");
-  std::uint64_t position = 9;
-  Check(Refuses(dos.Seek(handle, 0, SeekOrigin::kStart, &position), Refusal::kInvalidHandle) &&
-            position == 9,
-        "seeking a closed handle is kInvalidHandle and leaves the position");
-
-  Check(dos.Open("C:\\WWIV\\WWIV.BAT", Access::kWrite, &handle).ok(), "an open for writing");
-  Check(handle == 6, "every opening gets a new number");
-  got = 9;
-  Check(Refuses(dos.Read(handle, block, &got), Refusal::kAccessDenied) && got == 0,
-        "reading a file opened for writing is kAccessDenied");
-  Check(dos.Write(handle, std::span(&byte, 1), &taken).ok() && taken == 1, "a write");
-  Check(dos.Write(handle, {}, &taken).ok() && taken == 0, "a write of nothing cuts");
-  Check(dos.Close(handle).ok(), "a close after writing");
-
-  Check(dos.Create("C:\\NEW.TXT", &handle).ok(), "a create");
-  const std::uint8_t abc[] = {'a', 'b', 'c'};
-  Check(dos.Write(handle, abc, &taken).ok() && taken == 3, "writing a created file");
-  Check(dos.Seek(handle, 0, SeekOrigin::kStart, &position).ok() && position == 0, "a seek");
-  Check(dos.Read(handle, block, &got).ok() && got == 3 && block[2] == 'c',
-        "a created file is open for reading too");
-  Check(dos.Close(handle).ok(), "closing a created file");
-
-  Check(dos.Open("C:\\WWIV\\NUL", Access::kWrite, &handle).ok(), "NUL opens in any directory");
-  Check(dos.GetDeviceInfo(handle, &info).ok() && info.isDevice && !info.isConsoleInput &&
-            !info.isConsoleOutput,
-        "NUL is a device, not the console");
-  Check(dos.SetRawMode(handle).ok(), "NUL takes raw mode");
-  Check(dos.Close(handle).ok(), "closing NUL");
-
-  for (Handle standard : {kStandardInput, kStandardOutput}) {
-    info = {true, true, true};
-    Check(dos.GetDeviceInfo(standard, &info).ok() && !info.isDevice && !info.isConsoleInput &&
-              !info.isConsoleOutput,
-          "standard input and output redirected to disk files are no devices");
-  }
-  for (Access access : {Access::kRead, Access::kWrite}) {
-    info = {};
-    Check(dos.Open("C:\\CON", access, &handle).ok(), "CON opens");
-    Check(dos.GetDeviceInfo(handle, &info).ok() && info.isDevice && info.isConsoleInput &&
-              info.isConsoleOutput,
-          "CON is console input and output while standard input and output are disk files");
-    Check(dos.Close(handle).ok(), "closing CON");
+    Interrupt<0x2F>(r);
+    MachineTraits traits;
+    traits.holdsFilesOpenForWriting = r.AL() == 0xFF;
+    traits.openingOnAMissingDrive = Refusal::kPathNotFound;
+    traits.refusesEmptyComponents = false;
+    traits.nulInputEnds = false;
+    traits.makesReadOnlyFiles = false;
+    return traits;
   }
 
-  // Ctrl-Break's key word, 0000h, which DOSBox's console device takes out
-  // of the buffer when asked what it is.
-  Check(dos.Open("C:\\CON", Access::kRead, &handle).ok(), "CON opens");
-  std::uint16_t keys[4] = {1, 1, 1, 1};
-  TakeKeys(keys, 0);
-  const std::uint16_t typed[] = {0x0000, 0x0000, 0x1E61};  // two Ctrl-Breaks and an a
-  for (std::uint16_t key : typed) TypeKey(key);
-  Check(dos.GetDeviceInfo(handle, &info).ok() && dos.SetRawMode(handle).ok(),
-        "CON's device information and raw mode");
-  Check(TakeKeys(keys, 4) == 3 && keys[0] == typed[0] && keys[1] == typed[1] &&
-            keys[2] == typed[2],
-        "device information and raw mode take no key from the keyboard");
-  Check(dos.Close(handle).ok(), "closing CON");
+  // INT 21h 39h for each directory on the way; one that is there is no
+  // failure.
+  bool AddDirectory(std::string_view path) override {
+    for (std::size_t end = 0; end != std::string_view::npos;) {
+      end = path.find('\\', end + 1);
+      std::string directory = OnC(path.substr(0, end));
+      if (!PathCall(0x3900, directory) && !IsDirectory(directory)) return false;
+    }
+    return true;
+  }
 
-  std::string directory = "kept";
-  Check(Refuses(dos.CurrentDirectory('Q', &directory), Refusal::kInvalidDrive) &&
-            directory == "kept",
-        "a drive that does not exist is kInvalidDrive and leaves the directory");
-  Check(dos.CurrentDrive() == 'C' && dos.CurrentDirectory('C', &directory).ok() &&
-            directory.empty(),
-        "C:\\ is the current directory");
-  Check(Refuses(dos.GetDeviceInfo(42, &info), Refusal::kInvalidHandle),
-        "a handle never opened is kInvalidHandle");
+  // INT 21h 3Ch, 40h and 3Eh, then 43h 01h for the read-only attribute.
+  bool AddFile(std::string_view path, std::string_view bytes, bool readOnly) override {
+    std::size_t cut = path.rfind('\\');
+    if (cut != std::string_view::npos && !AddDirectory(path.substr(0, cut))) return false;
+    std::string name = OnC(path);
+    std::uint16_t handle;
+    if (!PathCall(0x3C00, name, 0, &handle)) return false;
+    bool written =
+        HandleCall(0x4000, handle, bytes.data(), bytes.size()) == static_cast<int>(bytes.size());
+    bool closed = msdos::runtime::CloseHandle(handle);
+    return written && closed && (!readOnly || PathCall(0x4301, name, 0x01));
+  }
+
+  bool ChangeDirectory(std::string_view directory) override {
+    return PathCall(0x3B00, OnC(directory));
+  }
+
+  // INT 21h 3Dh for reading, 4400h to turn a device away, then 3Fh.
+  std::optional<std::string> FileBytes(std::string_view path) override {
+    std::uint16_t handle;
+    if (!PathCall(0x3D40, OnC(path), 0, &handle)) return std::nullopt;
+    Registers info;
+    info.ax = 0x4400;
+    info.bx = handle;
+    Interrupt<0x21>(info);
+    std::optional<std::string> bytes;
+    if (!info.carry && (info.DX() & 0x80) == 0) {
+      bytes.emplace();
+      char block[64];
+      for (int got; (got = HandleCall(0x3F00, handle, block, sizeof block)) > 0;) {
+        bytes->append(block, static_cast<std::size_t>(got));
+      }
+    }
+    msdos::runtime::CloseHandle(handle);
+    return bytes;
+  }
+
+  // INT 16h 05h puts a key into the BIOS buffer as if typed; 11h says
+  // whether one waits, 10h takes it.
+  bool HasKeyBuffer() override { return true; }
+  void TypeKeys(std::span<const KeyWord> keys) override {
+    for (KeyWord key : keys) {
+      Registers r;
+      r.ax = 0x0500;
+      r.cx = key;
+      Interrupt<0x16>(r);
+    }
+  }
+  std::vector<KeyWord> TakeKeys() override {
+    std::vector<KeyWord> keys;
+    for (;;) {
+      Registers r;
+      r.ax = 0x1100;
+      Interrupt<0x16>(r);
+      if (r.zero) return keys;
+      r.ax = 0x1000;
+      Interrupt<0x16>(r);
+      keys.push_back(r.AX());
+    }
+  }
+
+ private:
+  static std::string OnC(std::string_view path) { return "C:\\" + std::string(path); }
+
+  // INT 21h 4300h: the attributes; bit 4 is a directory.
+  static bool IsDirectory(const std::string& path) {
+    Registers r;
+    r.ax = 0x4300;
+    r.dx = OffsetOf(path.c_str());
+    Interrupt<0x21>(r);
+    return !r.carry && (r.cx & 0x10) != 0;
+  }
+
+  msdos::MsDos services;
+};
+
+// The command tail, in the program segment prefix, at offset 80h of the
+// program's one segment (runtime/start.S): its length, then its bytes.
+std::string_view CommandTail() {
+  const auto* tail = reinterpret_cast<const char*>(std::uintptr_t{0x80});
+  std::string_view text(tail + 1, static_cast<unsigned char>(tail[0]));
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace
-}  // namespace doorhop::platform
+}  // namespace doorhop::platform::contract
 
 int main() {
-  doorhop::platform::msdos::MsDos dos;
-  doorhop::platform::RunChecks(dos);
-  doorhop::platform::report += "done\r\n";
-  doorhop::platform::Handle handle;
+  namespace contract = doorhop::platform::contract;
+  contract::DosMachine machine;
+  std::string report = contract::RunFileContractCase(contract::CommandTail(), machine);
+  auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(report.data()), report.size());
   std::size_t taken;
-  if (dos.Create("PROBE.TXT", &handle).ok()) {
-    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(doorhop::platform::report.data()),
-                           doorhop::platform::report.size());
-    (void)dos.Write(handle, bytes, &taken);
-    (void)dos.Close(handle);
-  }
+  (void)machine.dos().Write(doorhop::platform::kStandardOutput, bytes, &taken);
   return 0;
 }

@@ -72,7 +72,8 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
           return status;
         }
       }
-      return Add(dosHandle, path, context, handle);
+      *handle = Opened(dosHandle, path);
+      return Status::Ok();
     }
     std::uint16_t error = LastError();
     if (create && error == 0x02) {  // file not found
@@ -82,7 +83,8 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
       r.dx = OffsetOf(name.c_str());
       Interrupt<0x21>(r);
       if (r.carry) return Refused(context);
-      return Add(r.AX(), path, context, handle);
+      *handle = Opened(r.AX(), path);
+      return Status::Ok();
     }
     if (!IsHeldElsewhere(error)) return DosRefusal(error, context);
     if (static_cast<std::uint16_t>(Ticks() - start) >= kHoldWaitTicks) {
@@ -94,42 +96,15 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
   }
 }
 
-Status MsDos::Add(std::uint16_t dosHandle, std::string_view name, std::string_view context,
-                  Handle* handle) {
-  for (Entry& entry : entries) {
-    if (entry.handle >= 0) continue;
-    entry.handle = nextHandle++;
-    entry.dosHandle = dosHandle;
-    entry.name = std::string(name);
-    *handle = entry.handle;
-    return Status::Ok();
-  }
-  runtime::CloseHandle(dosHandle);
-  return Status::Refused(Refusal::kTooManyOpenFiles, context);
+Handle MsDos::Opened(std::uint16_t dosHandle, std::string_view path) {
+  if (dosHandle < kNamedHandles) names[dosHandle] = std::string(path);
+  return dosHandle;
 }
 
-MsDos::Entry* MsDos::Find(Handle handle) {
-  for (Entry& entry : entries) {
-    if (entry.handle >= 0 && entry.handle == handle) return &entry;
-  }
-  return nullptr;
-}
-
-bool MsDos::DosHandleOf(Handle handle, std::uint16_t* dosHandle) {
-  if (handle == kStandardInput || handle == kStandardOutput) {
-    *dosHandle = static_cast<std::uint16_t>(handle);
-    return true;
-  }
-  const Entry* entry = Find(handle);
-  if (entry == nullptr) return false;
-  *dosHandle = entry->dosHandle;
-  return true;
-}
-
-std::string MsDos::NameOf(Handle handle) {
+std::string MsDos::NameOf(Handle handle) const {
   if (handle == kStandardInput) return "standard input";
   if (handle == kStandardOutput) return "standard output";
-  if (const Entry* entry = Find(handle)) return entry->name;
+  if (handle >= 0 && handle < kNamedHandles && !names[handle].empty()) return names[handle];
   return "handle " + std::to_string(handle);
 }
 
@@ -142,22 +117,15 @@ Status MsDos::Close(Handle handle) {
   if (handle == kStandardInput || handle == kStandardOutput) {
     return Status::Refused(Refusal::kInvalidHandle, context);  // never closed
   }
-  Entry* entry = Find(handle);
-  if (entry == nullptr) return Status::Refused(Refusal::kInvalidHandle, context);
-  entry->handle = -1;
-  entry->name.clear();
-  return runtime::CloseHandle(entry->dosHandle) ? Status::Ok() : Refused(context);
+  if (handle >= 0 && handle < kNamedHandles) names[handle].clear();
+  return runtime::CloseHandle(static_cast<std::uint16_t>(handle)) ? Status::Ok() : Refused(context);
 }
 
 Status MsDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) {
   *got = 0;
-  std::uint16_t dosHandle;
-  if (!DosHandleOf(handle, &dosHandle)) {
-    return Status::Refused(Refusal::kInvalidHandle, "read " + NameOf(handle));
-  }
   Registers r;
   r.ax = 0x3F00;
-  r.bx = dosHandle;
+  r.bx = static_cast<std::uint16_t>(handle);
   r.cx = into.size() > 0xFFFF ? 0xFFFF : static_cast<std::uint16_t>(into.size());
   r.dx = OffsetOf(into.data());
   Interrupt<0x21>(r);
@@ -168,17 +136,13 @@ Status MsDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got
 
 Status MsDos::Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) {
   *taken = 0;
-  std::uint16_t dosHandle;
-  if (!DosHandleOf(handle, &dosHandle)) {
-    return Status::Refused(Refusal::kInvalidHandle, "write " + NameOf(handle));
-  }
   std::size_t done = 0;
   // One call for up to 64 KiB less one: a write of zero bytes is the cut.
   do {
     std::size_t part = bytes.size() - done > 0xFFFF ? 0xFFFF : bytes.size() - done;
     Registers r;
     r.ax = 0x4000;
-    r.bx = dosHandle;
+    r.bx = static_cast<std::uint16_t>(handle);
     r.cx = static_cast<std::uint16_t>(part);
     r.dx = OffsetOf(bytes.data() + done);
     Interrupt<0x21>(r);
@@ -196,8 +160,6 @@ Status MsDos::Write(Handle handle, std::span<const std::uint8_t> bytes, std::siz
 Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
                    std::uint64_t* position) {
   std::string context = "seek " + NameOf(handle);
-  std::uint16_t dosHandle;
-  if (!DosHandleOf(handle, &dosHandle)) return Status::Refused(Refusal::kInvalidHandle, context);
   if (offset < INT32_MIN || offset > INT32_MAX) {
     return Status::Refused(Refusal::kGeneralFailure, context, "beyond what DOS can seek");
   }
@@ -206,7 +168,7 @@ Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
   r.ax = 0x4200u | static_cast<std::uint8_t>(origin == SeekOrigin::kStart     ? 0
                                              : origin == SeekOrigin::kCurrent ? 1
                                                                               : 2);
-  r.bx = dosHandle;
+  r.bx = static_cast<std::uint16_t>(handle);
   r.cx = distance >> 16;
   r.dx = distance & 0xFFFF;
   Interrupt<0x21>(r);
@@ -217,12 +179,10 @@ Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
 
 // INT 21h 4400h: what DOS says a handle is. Bit 7: a character device;
 // then bit 0 is console input, bit 1 console output, bit 5 raw mode.
-Status MsDos::DeviceBits(Handle handle, std::string_view context, std::uint16_t* dosHandle,
-                         std::uint16_t* bits) {
-  if (!DosHandleOf(handle, dosHandle)) return Status::Refused(Refusal::kInvalidHandle, context);
+Status MsDos::DeviceBits(Handle handle, std::string_view context, std::uint16_t* bits) {
   Registers r;
   r.ax = 0x4400;
-  r.bx = *dosHandle;
+  r.bx = static_cast<std::uint16_t>(handle);
   Interrupt<0x21>(r);
   if (r.carry) return Refused(context);
   *bits = r.DX();
@@ -231,9 +191,8 @@ Status MsDos::DeviceBits(Handle handle, std::string_view context, std::uint16_t*
 
 Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
   CtrlBreakWordsKept kept;
-  std::uint16_t dosHandle;
   std::uint16_t bits;
-  Status status = DeviceBits(handle, DeviceContext("device info", handle), &dosHandle, &bits);
+  Status status = DeviceBits(handle, DeviceContext("device info", handle), &bits);
   if (!status.ok()) return status;
   // A standard handle is only the console's side that it is.
   DeviceInfo answer;
@@ -249,14 +208,13 @@ Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
 Status MsDos::SetRawMode(Handle handle) {
   CtrlBreakWordsKept kept;
   std::string context = DeviceContext("raw mode", handle);
-  std::uint16_t dosHandle;
   std::uint16_t bits;
-  Status status = DeviceBits(handle, context, &dosHandle, &bits);
+  Status status = DeviceBits(handle, context, &bits);
   if (!status.ok()) return status;
   if ((bits & 0x80) == 0) return Status::Refused(Refusal::kInvalidHandle, context, "a disk file");
   Registers r;
   r.ax = 0x4401;
-  r.bx = dosHandle;
+  r.bx = static_cast<std::uint16_t>(handle);
   r.dx = (bits & 0xFF) | 0x20;
   Interrupt<0x21>(r);
   return r.carry ? Refused(context) : Status::Ok();

@@ -1,9 +1,9 @@
 // The operating-system services under MS-DOS, through INT 21h. Paths go
 // to DOS as the program completed them, and device names are DOS's own
 // devices: nothing is mapped. Where DOS answers otherwise than the Linux
-// host, the DOS answer stands: a path longer than DOS takes is refused,
-// LPT1 and the other devices are there when DOS has them, and CON is the
-// console even while standard input and output are redirected. A
+// host, the DOS answer stands (platform/dos.h says where): a path longer
+// than DOS takes is refused, and LPT1 and the other devices are there when
+// DOS has them. A
 // Ctrl-Break key word that DOSBox's console device takes out of the BIOS
 // keyboard buffer when asked for device information is put back
 // (platform/msdos/ctrl_break_word.h).
@@ -51,30 +51,21 @@ class MsDos final : public Dos {
   [[noreturn]] void Exit(int status) override;
 
  private:
-  // A handle the program opened, and DOS's own number for it: DOS gives
-  // the lowest free number again, the program a new one for every opening.
-  struct Entry {
-    Handle handle = -1;
-    std::uint16_t dosHandle = 0;
-    std::string name;  // the path it was opened by, for messages
-  };
-  static constexpr int kMostOpen = 8;
+  // A program's own handle table holds 20 handles unless it asks for more,
+  // which this one does not.
+  static constexpr int kNamedHandles = 20;
 
   Status OpenOrCreate(std::string_view path, std::uint16_t openMode, bool create,
                       Handle* handle);
-  Status Add(std::uint16_t dosHandle, std::string_view name, std::string_view context,
-             Handle* handle);
-  // The entry of a handle the program opened; nullptr when there is none.
-  Entry* Find(Handle handle);
-  // DOS's number for a handle; false when the program has no such handle.
-  bool DosHandleOf(Handle handle, std::uint16_t* dosHandle);
-  std::string NameOf(Handle handle);
+  // Keeps the path `dosHandle` was opened by; the handle.
+  Handle Opened(std::uint16_t dosHandle, std::string_view path);
+  std::string NameOf(Handle handle) const;
   std::string DeviceContext(std::string_view what, Handle handle) const;
-  Status DeviceBits(Handle handle, std::string_view context, std::uint16_t* dosHandle,
-                    std::uint16_t* bits);
+  Status DeviceBits(Handle handle, std::string_view context, std::uint16_t* bits);
 
-  Entry entries[kMostOpen];
-  Handle nextHandle = 5;
+  // The handles are DOS's own numbers; the path each was opened by, for
+  // messages.
+  std::string names[kNamedHandles];
 };
 
 }  // namespace doorhop::platform::msdos

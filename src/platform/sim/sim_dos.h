@@ -77,6 +77,10 @@ inline constexpr std::string_view kMemoryName = "<memory>";
 
 /// Hands out memory as DOS does, as one of its calls: every request is in
 /// the log, and faults aim at it as at any other call (Op::kMemory).
+///
+/// Handles are numbered on from 5 and no number comes twice, stricter than
+/// platform/dos.h asks: a call on a closed handle never reaches a file
+/// opened after it, and is reported.
 class SimDos final : public platform::Dos, public platform::Memory {
  public:
   SimDos();

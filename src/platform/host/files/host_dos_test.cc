@@ -226,6 +226,15 @@ TEST(HostDos, HostNamesThatDifferOnlyInCaseAreNeitherOfThem) {
   EXPECT_TRUE(OpenAndClose(*dos, "C:\\DOORS\\DOOR.SYS", Access::kRead).ok());  // one match
 }
 
+// A host name longer than a DOS name is reached by its alias alone, never
+// by a DOS name made of its first letters.
+TEST(HostDos, ALongHostNameIsNotItsFirstEightLetters) {
+  ScratchDir drive;
+  drive.WriteFile("launchfile", "long");
+  auto dos = DriveC(drive);
+  EXPECT_EQ(OpenAndClose(*dos, "C:\\LAUNCHFI.LE", Access::kRead).refusal(), Refusal::kFileNotFound);
+}
+
 // A file with a second name, which may lie outside the drive, is read but
 // never written.
 TEST(HostDos, AFileWithMoreThanOneNameIsNotWritten) {
