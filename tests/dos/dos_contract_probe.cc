@@ -96,6 +96,13 @@ void RunChecks(Dos& dos) {
 }  // namespace doorhop::platform
 
 int main() {
+  // The compiler takes the stack to be aligned to 16 bytes at a call, and
+  // forms addresses in a frame from that: the start-up must leave it so.
+  // The address is read back through a volatile, or the compiler would
+  // answer from what it takes the alignment to be.
+  alignas(16) std::uint8_t slot[16];
+  volatile std::uintptr_t address = reinterpret_cast<std::uintptr_t>(slot);
+  doorhop::platform::Check(address % 16 == 0, "the start-up aligns the stack to 16 bytes");
   doorhop::platform::msdos::MsDos dos;
   doorhop::platform::RunChecks(dos);
   doorhop::platform::report += "done\r\n";
