@@ -1,11 +1,19 @@
-# Builds with CMake. `make` builds the program at build/doorhop, `make demo`
-# runs it on the sample BBS tree, `make test` builds and runs every test:
-# the suite, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a short while.
-# `make fuzz` fuzzes for longer, `make bench` measures speed and size.
-# `make dos` builds the DOS program, build-dos/DOORHOP.EXE (dos.mk), `make
-# dist` its release archive, build-dos/DOORHOP.ZIP; `make install` puts the
-# Linux program and its manual page under PREFIX (default /usr/local).
+# The front of the build. CMake describes what is built (CMakeLists.txt);
+# these are the commands the README documents:
+#   make            build/doorhop, and the tests and the DOS program where
+#                   their tools are installed
+#   make demo       runs build/doorhop on the sample BBS tree
+#   make test       every test: each fuzz target for a short while, the
+#                   suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                   the plain suite with the DOS program in DOSBox
+#   make fuzz       each fuzz target for FUZZ_SECONDS
+#   make dos        the DOS program, build/dos/DOORHOP.EXE
+#   make dist       the DOS release archive, build/dos/doorhop-VERSION-dos.zip
+#   make bench      speed, size and memory against their targets
+#   make install    build/doorhop and its manual page under PREFIX
+#                   (/usr/local), DESTDIR in front
+#   make clean
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SMOKE_SECONDS ?= 10
 FUZZ_SECONDS ?= 300
@@ -14,13 +22,9 @@ FUZZ_SECONDS ?= 300
 FUZZ_SEED ?= 1
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo test test-sanitize test-fuzz fuzz bench clean install install-files
+.PHONY: all build demo test test-sanitize test-fuzz fuzz dos dist bench clean install install-files
 
-# The first rule is what a plain make builds: all, so it stands before
-# dos.mk's rules.
 all: build
-
-include dos.mk
 
 build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
@@ -28,6 +32,10 @@ build:
 
 demo: build
 	@sh examples/run-demo.sh build/doorhop
+
+dos dist:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS) --target $@
 
 # One after the other, so that the timing-sensitive terminal tests never
 # share the machine with a build; the plain suite runs last, so that its
@@ -65,8 +73,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDOORHOP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS)
 	sh bench/run.sh build-bench
-	@$(MAKE) --no-print-directory dos-if-possible DOS_GOAL="dos dos-measure" >/dev/null
-	@sh bench/dos.sh
+	@sh bench/dos.sh build-bench/dos
 
 # make install: the Linux program and its manual page under PREFIX
 # (DESTDIR in front, for packaging).
@@ -75,7 +82,7 @@ DESTDIR ?=
 DOORHOP_PROGRAM ?= build/doorhop
 
 install: build
-	$(MAKE) --no-print-directory install-files
+	$(MAKE) install-files
 
 install-files:
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
@@ -83,4 +90,4 @@ install-files:
 	install -m 644 doc/doorhop.1 $(DESTDIR)$(PREFIX)/share/man/man1/doorhop.1
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench build-dos demo
+	rm -rf build build-sanitize build-fuzz build-bench demo

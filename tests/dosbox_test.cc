@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "build_outputs.h"
 #include "dos_machine.h"
 #include "end_to_end_cases.h"
 #include "program_run.h"
@@ -63,16 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases
 // The DOS services themselves keep the file contract of platform/dos.h
 // that the Linux host and the simulated machine keep: what each refusal is
 // and leaves, handle numbers, device information (tests/dos/
-// dos_contract_probe.cc, make dos-probe).
+// dos_contract_probe.cc, built by the DOS build as PROBE.EXE).
 TEST(DosServices, KeepTheFileContract) {
   if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
-  const std::string probe = DOORHOP_SOURCE_DIR "/build-dos/PROBE.EXE";
-  if (std::ifstream(probe).fail()) GTEST_SKIP() << "no build-dos/PROBE.EXE (make dos-probe)";
   ScratchDir drive;
   ScratchDir tools;
   drive.WriteFile("DATA.TXT", "0123456789");
   drive.WriteFile("WWIV/WWIV.BAT", "old");
-  std::filesystem::copy_file(probe, tools.At("PROBE.EXE"));
+  ASSERT_TRUE(std::filesystem::copy_file(build::kDosProbe, tools.At("PROBE.EXE")));
   DosBox dos;
   dos.Mount('C', drive.path());
   dos.Mount('T', tools.path());
@@ -98,8 +97,8 @@ class DoorScriptOnDos : public ::testing::Test {
     drive.WriteFile("BBS/DOORHOP.CFG",
                     CrLfLines({"C:\\WILDCAT\\DOOR.SYS", "C:\\WWIV", "N", "N", "ANN CALLER,27"}));
     drive.MakeDirectory("WWIV");
-    ASSERT_TRUE(Assemble("bbs.asm", drive.At("WWIV/BBS.COM")));
-    ASSERT_TRUE(Assemble("keys.asm", tools.At("KEYS.COM")));
+    ASSERT_TRUE(CopyDosTool("BBS.COM", drive.At("WWIV/BBS.COM")));
+    ASSERT_TRUE(CopyDosTool("KEYS.COM", tools.At("KEYS.COM")));
   }
 
   // Runs the door script, with a key typed for the wait of a failure.
@@ -136,7 +135,7 @@ class LittleMemoryOnDos : public ::testing::Test {
   void SetUp() override {
     if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
     ASSERT_TRUE(CopyDosProgram(tools.path()));
-    ASSERT_TRUE(Assemble("squeeze.asm", tools.At("SQUEEZE.COM")));
+    ASSERT_TRUE(CopyDosTool("SQUEEZE.COM", tools.At("SQUEEZE.COM")));
     // What the MZ header asks for at least: the PSP, the image, and the
     // paragraphs after it that data, the smallest heap and the stack need.
     std::ifstream image(DosProgram(), std::ios::binary);
@@ -203,7 +202,7 @@ class LinuxBatchFileOnDos : public ::testing::Test {
   void SetUp() override {
     if (std::string missing = DosTestsMissing(false); !missing.empty()) GTEST_SKIP() << missing;
     tree.MakeDirectory("WWIV");
-    ASSERT_TRUE(Assemble("bbs.asm", tree.At("WWIV/BBS.COM")));
+    ASSERT_TRUE(CopyDosTool("BBS.COM", tree.At("WWIV/BBS.COM")));
   }
 
   // Runs the program on the tree, then DOSBox on WWIV.BAT; returns the

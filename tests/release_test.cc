@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "build_outputs.h"
 #include "dos_machine.h"
 #include "scratch_dir.h"
 
@@ -97,9 +98,11 @@ std::string Capture(const std::string& command) {
 }
 
 TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
-  const std::string archive = DOORHOP_SOURCE_DIR "/build-dos/DOORHOP.ZIP";
-  if (std::ifstream(archive).fail()) GTEST_SKIP() << "no build-dos/DOORHOP.ZIP: make dist needs the DOS build and zip";
-  if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed";
+  if (*build::kDosMissing) GTEST_SKIP() << "no DOS build: " << build::kDosMissing;
+  if (!Installed("zip")) GTEST_SKIP() << "zip is not installed (Debian: zip): no release archive";
+  if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed (Debian: unzip)";
+  const std::string archive = build::kDosArchive;
+  ASSERT_TRUE(std::ifstream(archive).good()) << archive;
   EXPECT_EQ(Capture("unzip -Z1 " + archive), "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), ReadWholeFile(DosProgram()).value_or(""));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"), ReadSourceFile("examples/bbs/DOORHOP.CFG"));

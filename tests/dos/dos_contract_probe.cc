@@ -1,8 +1,8 @@
 // The file contract of platform/dos.h, checked on DOS itself: a DOS
-// program (make dos-probe) that runs the DOS services through the checks
-// that file_contract_test.cc makes of the Linux host and the simulated
-// machine, and writes one line per failed check, then "done", to
-// PROBE.TXT in the current directory. Run by tests/dosbox_test.cc in a
+// program (the DOS build's PROBE.EXE) that runs the DOS services through
+// the checks that file_contract_test.cc makes of the Linux host and the
+// simulated machine, and writes one line per failed check, then "done",
+// to PROBE.TXT in the current directory. Run by tests/dosbox_test.cc in a
 // directory that holds DATA.TXT ("0123456789") and WWIV\WWIV.BAT ("old").
 #include <string>
 
