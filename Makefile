@@ -11,8 +11,10 @@
 #   make dist       the DOS release archive, build/dos/doorhop-VERSION-dos.zip
 #   make bench      speed, size and memory against their targets
 #   make install    build/doorhop and its manual page under PREFIX
-#                   (/usr/local), DESTDIR in front
+#                   (/usr/local), DESTDIR in front; make uninstall removes them
 #   make clean
+# CMAKE_OPTIONS passes options to the configure of build/, for instance
+# CMAKE_OPTIONS="-DDOORHOP_STATIC=OFF -DBUILD_TESTING=OFF".
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SMOKE_SECONDS ?= 10
@@ -20,34 +22,48 @@ FUZZ_SECONDS ?= 300
 # The short runs of make test start from a fixed seed, so that they are the
 # same every time; make fuzz takes a new seed each time.
 FUZZ_SEED ?= 1
+PREFIX ?= /usr/local
+DESTDIR ?=
+CMAKE_OPTIONS ?=
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all build demo test test-sanitize test-fuzz fuzz dos dist bench clean install install-files
+.PHONY: all build configure demo test test-plain test-sanitize test-fuzz fuzz dos dist bench \
+  install uninstall clean
 
 all: build
 
-build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# build/ is configured the first time only, or again when CMAKE_OPTIONS
+# are given (cmake --build configures it again itself when the CMake files
+# change), so that a make install as root after make does not.
+configure:
+	@if [ ! -f build/CMakeCache.txt ] || [ -n "$(CMAKE_OPTIONS)" ]; then \
+	  cmake -S . -B build $(CMAKE_OPTIONS); fi
+
+build: configure
 	cmake --build build -j $(JOBS)
 
 demo: build
 	@sh examples/run-demo.sh build/doorhop
 
-dos dist:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+dos dist: configure
 	cmake --build build -j $(JOBS) --target $@
 
-# One after the other, so that the timing-sensitive terminal tests never
-# share the machine with a build; the plain suite runs last, so that its
-# summary closes the output.
+# One suite after the other, so that the timing-sensitive terminal tests
+# never share the machine with a build; the plain suite runs last, so that
+# its summary closes the output.
 test:
 	$(MAKE) test-fuzz
 	$(MAKE) test-sanitize
-	$(MAKE) build
+	$(MAKE) test-plain
+
+test-plain:
+	cmake -S . -B build -DBUILD_TESTING=ON $(CMAKE_OPTIONS)
+	cmake --build build -j $(JOBS)
 	cd build && $(CTEST)
 
 test-sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOORHOP_SANITIZE=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOORHOP_SANITIZE=ON \
+	  -DBUILD_TESTING=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && $(CTEST)
 
@@ -75,19 +91,14 @@ bench:
 	sh bench/run.sh build-bench
 	@sh bench/dos.sh build-bench/dos
 
-# make install: the Linux program and its manual page under PREFIX
-# (DESTDIR in front, for packaging).
-PREFIX ?= /usr/local
-DESTDIR ?=
-DOORHOP_PROGRAM ?= build/doorhop
+# Only the program is built to be installed: the tests and their
+# GoogleTest are not needed.
+install: configure
+	cmake --build build -j $(JOBS) --target doorhop
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-install: build
-	$(MAKE) install-files
-
-install-files:
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
-	install -m 755 $(DOORHOP_PROGRAM) $(DESTDIR)$(PREFIX)/bin/doorhop
-	install -m 644 doc/doorhop.1 $(DESTDIR)$(PREFIX)/share/man/man1/doorhop.1
+uninstall: configure
+	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P build/uninstall.cmake
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-bench demo
