@@ -2,7 +2,7 @@
 # these are the commands the README documents:
 #   make            build/doorhop, and the tests and the DOS program where
 #                   their tools are installed
-#   make demo       runs build/doorhop on the sample BBS tree
+#   make demo       build/doorhop alone, run on the sample BBS tree
 #   make test       every test: each fuzz target for a short while, the
 #                   suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 #                   the plain suite with the DOS program in DOSBox
@@ -42,7 +42,8 @@ configure:
 build: configure
 	cmake --build build -j $(JOBS)
 
-demo: build
+demo: configure
+	cmake --build build -j $(JOBS) --target doorhop
 	@sh examples/run-demo.sh build/doorhop
 
 dos dist: configure
@@ -101,4 +102,4 @@ uninstall: configure
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P build/uninstall.cmake
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench demo
+	rm -rf build build-sanitize build-fuzz build-bench
