@@ -5,7 +5,8 @@
 #   make demo       build/doorhop alone, run on the sample BBS tree
 #   make test       every test: each fuzz target for a short while, the
 #                   suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-#                   the plain suite with the DOS program in DOSBox
+#                   the plain suite with the DOS program in DOSBox; then
+#                   what was skipped, and why
 #   make fuzz       each fuzz target for FUZZ_SECONDS
 #   make dos        the DOS program, build/dos/DOORHOP.EXE
 #   make dist       the DOS release archive, build/dos/doorhop-VERSION-dos.zip
@@ -25,7 +26,7 @@ FUZZ_SEED ?= 1
 PREFIX ?= /usr/local
 DESTDIR ?=
 CMAKE_OPTIONS ?=
-CTEST = ctest --output-on-failure -j $(JOBS)
+CTEST = ctest --output-on-failure -j $(JOBS) --output-junit test-results.xml
 
 .PHONY: all build configure demo test test-plain test-sanitize test-fuzz fuzz dos dist bench \
   install uninstall clean
@@ -50,12 +51,15 @@ dos dist: configure
 	cmake --build build -j $(JOBS) --target $@
 
 # One suite after the other, so that the timing-sensitive terminal tests
-# never share the machine with a build; the plain suite runs last, so that
-# its summary closes the output.
+# never share the machine with a build; the plain suite runs last, and the
+# list of what the three skipped closes the output.
+SUITES = build-fuzz build-sanitize build
 test:
+	@for suite in $(SUITES); do rm -f $$suite/test-results.xml $$suite/skipped.txt; done
 	$(MAKE) test-fuzz
 	$(MAKE) test-sanitize
 	$(MAKE) test-plain
+	@sh tests/skip_summary.sh $(SUITES)
 
 test-plain:
 	cmake -S . -B build -DBUILD_TESTING=ON $(CMAKE_OPTIONS)
@@ -68,10 +72,12 @@ test-sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && $(CTEST)
 
-# The fuzz targets need clang with libFuzzer; without it they are skipped.
+# The fuzz targets need clang with libFuzzer; without it they are skipped,
+# and skipped.txt says so for the summary of make test.
 # The probe runs only here, not on every call of make.
 FUZZER_PROBE = printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' | \
 	clang++ -fsanitize=fuzzer -x c++ - -o /dev/null >/dev/null 2>&1
+FUZZER_MISSING = the fuzz targets: clang++ with libFuzzer is not installed (Debian: clang libclang-rt-14-dev)
 
 test-fuzz:
 	@if $(FUZZER_PROBE); then \
@@ -80,7 +86,8 @@ test-fuzz:
 	  cmake --build build-fuzz -j $(JOBS) && \
 	  cd build-fuzz && $(CTEST); \
 	else \
-	  echo "SKIPPED: the fuzz targets need clang++ with libFuzzer (Debian: clang libclang-rt-14-dev)"; \
+	  echo "SKIPPED: $(FUZZER_MISSING)"; \
+	  mkdir -p build-fuzz && echo "$(FUZZER_MISSING)" > build-fuzz/skipped.txt; \
 	fi
 
 fuzz:
