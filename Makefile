@@ -1,52 +1,83 @@
-# Builds with CMake. `make` builds the program at build/doorhop, `make demo`
-# runs it on the sample BBS tree, `make test` builds and runs every test:
-# the suite, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a short while.
-# `make fuzz` fuzzes for longer, `make bench` measures speed and size.
-# `make dos` builds the DOS program, build-dos/DOORHOP.EXE (dos.mk), `make
-# dist` its release archive, build-dos/DOORHOP.ZIP; `make install` puts the
-# Linux program and its manual page under PREFIX (default /usr/local).
+# The front of the build. CMake describes what is built (CMakeLists.txt);
+# these are the commands the README documents:
+#   make            build/doorhop, and the tests and the DOS program where
+#                   their tools are installed
+#   make demo       build/doorhop alone, run on the sample BBS tree
+#   make test       every test: each fuzz target for a short while, the
+#                   suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+#                   the plain suite with the DOS program in DOSBox; then
+#                   what was skipped, and why
+#   make fuzz       each fuzz target for FUZZ_SECONDS
+#   make dos        the DOS program, build/dos/DOORHOP.EXE
+#   make dist       the DOS release archive, build/dos/doorhop-VERSION-dos.zip
+#   make bench      speed, size and memory against their targets
+#   make install    build/doorhop and its manual page under PREFIX
+#                   (/usr/local), DESTDIR in front; make uninstall removes them
+#   make clean
+# CMAKE_OPTIONS passes options to the configure of build/, for instance
+# CMAKE_OPTIONS="-DDOORHOP_STATIC=OFF -DBUILD_TESTING=OFF".
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SMOKE_SECONDS ?= 10
 FUZZ_SECONDS ?= 300
 # The short runs of make test start from a fixed seed, so that they are the
 # same every time; make fuzz takes a new seed each time.
 FUZZ_SEED ?= 1
-CTEST = ctest --output-on-failure -j $(JOBS)
+PREFIX ?= /usr/local
+DESTDIR ?=
+CMAKE_OPTIONS ?=
+CTEST = ctest --output-on-failure -j $(JOBS) --output-junit test-results.xml
 
-.PHONY: all build demo test test-sanitize test-fuzz fuzz bench clean install install-files
+.PHONY: all build configure demo test test-plain test-sanitize test-fuzz fuzz dos dist bench \
+  install uninstall clean
 
-# The first rule is what a plain make builds: all, so it stands before
-# dos.mk's rules.
 all: build
 
-include dos.mk
+# build/ is configured the first time only, or again when CMAKE_OPTIONS
+# are given (cmake --build configures it again itself when the CMake files
+# change), so that a make install as root after make does not.
+configure:
+	@if [ ! -f build/CMakeCache.txt ] || [ -n "$(CMAKE_OPTIONS)" ]; then \
+	  cmake -S . -B build $(CMAKE_OPTIONS); fi
 
-build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+build: configure
 	cmake --build build -j $(JOBS)
 
-demo: build
+demo: configure
+	cmake --build build -j $(JOBS) --target doorhop
 	@sh examples/run-demo.sh build/doorhop
 
-# One after the other, so that the timing-sensitive terminal tests never
-# share the machine with a build; the plain suite runs last, so that its
-# summary closes the output.
+dos dist: configure
+	cmake --build build -j $(JOBS) --target $@
+
+# One suite after the other, so that the timing-sensitive terminal tests
+# never share the machine with a build; the plain suite runs last, and the
+# list of what the three skipped closes the output.
+SUITES = build-fuzz build-sanitize build
 test:
+	@for suite in $(SUITES); do rm -f $$suite/test-results.xml $$suite/skipped.txt; done
 	$(MAKE) test-fuzz
 	$(MAKE) test-sanitize
-	$(MAKE) build
+	$(MAKE) test-plain
+	@sh tests/skip_summary.sh $(SUITES)
+
+test-plain:
+	cmake -S . -B build -DBUILD_TESTING=ON $(CMAKE_OPTIONS)
+	cmake --build build -j $(JOBS)
 	cd build && $(CTEST)
 
 test-sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOORHOP_SANITIZE=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOORHOP_SANITIZE=ON \
+	  -DBUILD_TESTING=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && $(CTEST)
 
-# The fuzz targets need clang with libFuzzer; without it they are skipped.
+# The fuzz targets need clang with libFuzzer; without it they are skipped,
+# and skipped.txt says so for the summary of make test.
 # The probe runs only here, not on every call of make.
 FUZZER_PROBE = printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' | \
 	clang++ -fsanitize=fuzzer -x c++ - -o /dev/null >/dev/null 2>&1
+FUZZER_MISSING = the fuzz targets: clang++ with libFuzzer is not installed (Debian: clang libclang-rt-14-dev)
 
 test-fuzz:
 	@if $(FUZZER_PROBE); then \
@@ -55,7 +86,8 @@ test-fuzz:
 	  cmake --build build-fuzz -j $(JOBS) && \
 	  cd build-fuzz && $(CTEST); \
 	else \
-	  echo "SKIPPED: the fuzz targets need clang++ with libFuzzer (Debian: clang libclang-rt-14-dev)"; \
+	  echo "SKIPPED: $(FUZZER_MISSING)"; \
+	  mkdir -p build-fuzz && echo "$(FUZZER_MISSING)" > build-fuzz/skipped.txt; \
 	fi
 
 fuzz:
@@ -65,22 +97,16 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDOORHOP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS)
 	sh bench/run.sh build-bench
-	@$(MAKE) --no-print-directory dos-if-possible DOS_GOAL="dos dos-measure" >/dev/null
-	@sh bench/dos.sh
+	@sh bench/dos.sh build-bench/dos
 
-# make install: the Linux program and its manual page under PREFIX
-# (DESTDIR in front, for packaging).
-PREFIX ?= /usr/local
-DESTDIR ?=
-DOORHOP_PROGRAM ?= build/doorhop
+# Only the program is built to be installed: the tests and their
+# GoogleTest are not needed.
+install: configure
+	cmake --build build -j $(JOBS) --target doorhop
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-install: build
-	$(MAKE) --no-print-directory install-files
-
-install-files:
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
-	install -m 755 $(DOORHOP_PROGRAM) $(DESTDIR)$(PREFIX)/bin/doorhop
-	install -m 644 doc/doorhop.1 $(DESTDIR)$(PREFIX)/share/man/man1/doorhop.1
+uninstall: configure
+	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P build/uninstall.cmake
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-bench build-dos demo
+	rm -rf build build-sanitize build-fuzz build-bench

@@ -3,12 +3,13 @@
 # and the most heap and stack a whole run on examples/bbs uses (remote
 # caller in the table, both flags on), measured in DOSBox by the build that
 # fills the free memory at the start and looks at what is left at the end
-# (make dos-measure: MEMORY.TXT).
-#   bench/dos.sh
+# (measure/DOORHOP.EXE of the DOS build: MEMORY.TXT).
+#   bench/dos.sh DOS_BUILD_DIRECTORY
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-image="$top/build-dos/DOORHOP.EXE"
-measure="$top/build-dos/measure/DOORHOP.EXE"
+dos=${1:-build-bench/dos}
+image="$dos/DOORHOP.EXE"
+measure="$dos/measure/DOORHOP.EXE"
 if [ ! -f "$image" ] || [ ! -f "$measure" ] || ! command -v dosbox >/dev/null 2>&1; then
   echo "SKIPPED: the DOS figures need the DOS build (clang, lld, g++-multilib) and dosbox"
   exit 0
@@ -46,7 +47,7 @@ kib() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1024 }'; }
 
 cat <<TABLE
 
-The DOS build (build-dos/DOORHOP.EXE), measured in DOSBox on examples/bbs:
+The DOS build ($image), measured in DOSBox on examples/bbs:
 
 | what | figure | target |
 |---|---|---|

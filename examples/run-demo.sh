@@ -1,16 +1,18 @@
 #!/bin/sh
 # Runs doorhop as a BBS door would, on a fresh copy of the sample BBS tree in
-# examples/bbs (the copy goes to demo/, so the sample itself never changes),
-# then shows the WWIV.BAT it wrote.
+# examples/bbs (the copy goes to build/demo/, so the sample itself never
+# changes), then shows the WWIV.BAT it wrote.
+#   examples/run-demo.sh [PROGRAM]
 set -eu
 program=${1:-build/doorhop}
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 case "$program" in /*) ;; *) program="$top/$program" ;; esac
+copy="$top/build/demo"
 
-rm -rf "$top/demo"
-cp -R "$here/bbs" "$top/demo"
-cd "$top/demo"
+rm -rf "$copy"
+cp -R "$here/bbs" "$copy"
+cd "$copy"
 echo "== doorhop in $(pwd) (drive C:), with DOORHOP.CFG:"
 sed 's/\r$//; s/^/   /' DOORHOP.CFG
 echo "== what doorhop shows:"

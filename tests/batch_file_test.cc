@@ -69,7 +69,7 @@ bool HaveStrace() {
 }
 
 TEST(BatchFile, ATerminationBetweenItsBlocksWaitsUntilTheFileIsWhole) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is missing or may not trace here: this test needs it";
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (Debian: strace) or may not trace here";
   SharedWwiv wwiv(2);  // node 2's command is longer than a block
   ScratchDir work;
   ProgramOptions options = wwiv.Node(1);
@@ -107,7 +107,7 @@ TEST(BatchFile, ATerminationBetweenItsBlocksWaitsUntilTheFileIsWhole) {
 // them, the program must never take one of its files for one: a batch file
 // opened as standard output would receive what is printed.
 TEST(BatchFile, ClosedStandardHandlesNeverBecomeTheProgramsFiles) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is missing or may not trace here: this test needs it";
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (Debian: strace) or may not trace here";
   const std::vector<int> closings[] = {{1}, {0}, {0, 1, 2}};
   for (const std::vector<int>& closed : closings) {
     SCOPED_TRACE("closed: " + ::testing::PrintToString(closed));

@@ -273,7 +273,7 @@ class DoorScriptRun : public ::testing::TestWithParam<DoorScript> {
       root.MakeDirectory(Drive(directory));
     root.WriteFile(Drive("DOORHOP/NODE1/DOORHOP.CFG"),
                    Join(dos ? kDosConfig : kLinuxConfig, System::kDos));
-    ASSERT_TRUE(Assemble("bbs.asm", root.At(Drive("WWIV/BBS.COM"))));
+    ASSERT_TRUE(CopyDosTool("BBS.COM", root.At(Drive("WWIV/BBS.COM"))));
     if (dos) {
       root.WriteFile("DOORHOP/NODE1.BAT", GetParam().text);
     } else {
@@ -397,7 +397,7 @@ TEST_P(DoorScriptRun, AFailingRunStartsNothing) {
   // to cut it back: only the exit status keeps the script from running it.
   SCOPED_TRACE("a failing run that leaves a WWIV.BAT");
   if (dos) {
-    ASSERT_TRUE(Assemble("leftover.asm", root.At("DOORHOP/DOORHOP.EXE")));
+    ASSERT_TRUE(CopyDosTool("LEFTOVER.COM", root.At("DOORHOP/DOORHOP.EXE")));
   } else {
     InstallLinuxProgram("#!/bin/sh\nprintf '@echo off\\r\\nBBS.COM /B300 /S300 /O /H /V1\\r\\n' >" +
                         root.At(NodeBatchFile()) + "\nexit 1\n");

@@ -1,11 +1,11 @@
 #include "dos_machine.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "build_outputs.h"
 #include "scratch_dir.h"
 
 namespace doorhop::test {
@@ -16,32 +16,33 @@ int System(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::error_code error;
+  return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing,
+                                    error);
+}
+
 }  // namespace
 
 bool Installed(const char* command) {
   return System(std::string("command -v ") + command + " >/dev/null 2>&1") == 0;
 }
 
-std::string DosProgram() { return DOORHOP_SOURCE_DIR "/build-dos/DOORHOP.EXE"; }
+std::string DosProgram() { return build::kDosProgram; }
 
 std::string DosTestsMissing(bool needProgram) {
   if (!Installed("dosbox")) return "dosbox is not installed (Debian: dosbox)";
-  if (!Installed("nasm")) return "nasm is not installed (Debian: nasm); the DOS test tools need it";
-  if (needProgram && access(DosProgram().c_str(), R_OK) != 0) {
-    return "the DOS build is missing: make dos needs clang, lld and g++-multilib";
-  }
+  if (*build::kDosToolsMissing) return build::kDosToolsMissing;
+  if (needProgram && *build::kDosMissing) return std::string("no DOS build: ") + build::kDosMissing;
   return "";
 }
 
 bool CopyDosProgram(const std::string& directory) {
-  std::error_code error;
-  return std::filesystem::copy_file(DosProgram(), directory + "/DOORHOP.EXE",
-                                    std::filesystem::copy_options::overwrite_existing, error);
+  return CopyFile(DosProgram(), directory + "/DOORHOP.EXE");
 }
 
-bool Assemble(std::string_view source, const std::string& target) {
-  return System("nasm -f bin -I " DOORHOP_SOURCE_DIR "/tests/dos/ -o " + target +
-                " " DOORHOP_SOURCE_DIR "/tests/dos/" + std::string(source)) == 0;
+bool CopyDosTool(std::string_view name, const std::string& target) {
+  return CopyFile(std::string(build::kDosTools) + "/" + std::string(name), target);
 }
 
 std::vector<std::string> RunAndKeepStatus(const std::string& program) {

@@ -1,7 +1,7 @@
 // DOSBox as the DOS machine of the tests: host directories mounted as
 // drives, a batch of commands run headless, DOSBox ended after it. The
-// built DOS program is build-dos/DOORHOP.EXE (make dos); the test tools
-// are assembled from tests/dos/ with NASM.
+// build gives the DOS program and the test tools of tests/dos/
+// (build_outputs.h).
 #ifndef DOORHOP_TESTS_DOS_MACHINE_H_
 #define DOORHOP_TESTS_DOS_MACHINE_H_
 
@@ -18,7 +18,8 @@ namespace doorhop::test {
 bool Installed(const char* command);
 
 /// Why the DOS tests cannot run on this machine ("" when they can): DOSBox
-/// and NASM must be installed and, with `needProgram`, the DOS build made.
+/// must be installed, the test tools assembled and, with `needProgram`, the
+/// DOS build made.
 std::string DosTestsMissing(bool needProgram = true);
 
 /// The DOS build of the program.
@@ -27,8 +28,9 @@ std::string DosProgram();
 /// Copies the DOS build of the program into `directory` as DOORHOP.EXE.
 bool CopyDosProgram(const std::string& directory);
 
-/// Assembles tests/dos/`source` into the file `target`; false on failure.
-bool Assemble(std::string_view source, const std::string& target);
+/// Copies the test tool `name` (BBS.COM, KEYS.COM, SCREEN.COM, SQUEEZE.COM)
+/// to the file `target`; false on failure.
+bool CopyDosTool(std::string_view name, const std::string& target);
 
 /// The commands that run `program` (a command line) as a door script does
 /// and keep its exit status, read with IF ERRORLEVEL, in T:\STATUS.TXT.

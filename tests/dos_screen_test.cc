@@ -110,8 +110,8 @@ class DosScreenTest : public ::testing::Test {
   void SetUp() override {
     if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
     ASSERT_TRUE(CopyDosProgram(tools.path()));
-    ASSERT_TRUE(Assemble("screen.asm", tools.At("SCREEN.COM")));
-    ASSERT_TRUE(Assemble("keys.asm", tools.At("KEYS.COM")));
+    ASSERT_TRUE(CopyDosTool("SCREEN.COM", tools.At("SCREEN.COM")));
+    ASSERT_TRUE(CopyDosTool("KEYS.COM", tools.At("KEYS.COM")));
   }
 
   // A local caller's run: it prints the banner, and the table when `pairs`

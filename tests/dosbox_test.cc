@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "build_outputs.h"
 #include "dos_machine.h"
 #include "end_to_end_cases.h"
 #include "platform/contract/file_contract.h"
@@ -67,18 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEndOnDos, ::testing::ValuesIn(EndToEndCases
                          });
 
 // The DOS services keep the file contract of platform/dos.h, each case in
-// a run of the probe of its own (tests/dos/dos_contract_probe.cc, make
-// dos-probe) on an empty drive C:, with standard input and output
+// a run of the probe of its own (tests/dos/dos_contract_probe.cc, built
+// by the DOS build as PROBE.EXE) on an empty drive C:, with standard input and output
 // redirected; its report is all that standard output may hold.
 class FileContractOnDos : public ::testing::TestWithParam<platform::contract::FileContractCase> {};
 
 TEST_P(FileContractOnDos, InDosBox) {
   if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
-  const std::string probe = DOORHOP_SOURCE_DIR "/build-dos/PROBE.EXE";
-  if (std::ifstream(probe).fail()) GTEST_SKIP() << "no build-dos/PROBE.EXE (make dos-probe)";
   ScratchDir drive;
   ScratchDir tools;
-  std::filesystem::copy_file(probe, tools.At("PROBE.EXE"));
+  ASSERT_TRUE(std::filesystem::copy_file(build::kDosProbe, tools.At("PROBE.EXE")));
   tools.WriteFile("IN.TXT", "");
   DosBox dos;
   dos.Mount('C', drive.path());
@@ -109,7 +108,7 @@ class LittleMemoryOnDos : public ::testing::Test {
   void SetUp() override {
     if (std::string missing = DosTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
     ASSERT_TRUE(CopyDosProgram(tools.path()));
-    ASSERT_TRUE(Assemble("squeeze.asm", tools.At("SQUEEZE.COM")));
+    ASSERT_TRUE(CopyDosTool("SQUEEZE.COM", tools.At("SQUEEZE.COM")));
     // What the MZ header asks for at least: the PSP, the image, and the
     // paragraphs after it that data, the smallest heap and the stack need.
     std::ifstream image(DosProgram(), std::ios::binary);
@@ -176,7 +175,7 @@ class LinuxBatchFileOnDos : public ::testing::Test {
   void SetUp() override {
     if (std::string missing = DosTestsMissing(false); !missing.empty()) GTEST_SKIP() << missing;
     tree.MakeDirectory("WWIV");
-    ASSERT_TRUE(Assemble("bbs.asm", tree.At("WWIV/BBS.COM")));
+    ASSERT_TRUE(CopyDosTool("BBS.COM", tree.At("WWIV/BBS.COM")));
   }
 
   // Runs the program on the tree, then DOSBox on WWIV.BAT; returns the

@@ -2,15 +2,18 @@
 // manual DOS text of at most 79 columns, the archive's description at most
 // 10 lines of 45 columns, both with CR LF line ends, and the archive holding
 // just the four files. For Linux (make install), the program and its
-// manual page under PREFIX.
+// manual page under PREFIX, and nothing left there after make uninstall.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "build_outputs.h"
 #include "dos_machine.h"
 #include "scratch_dir.h"
 
@@ -87,9 +90,11 @@ std::string Capture(const std::string& command) {
 }
 
 TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
-  const std::string archive = DOORHOP_SOURCE_DIR "/build-dos/DOORHOP.ZIP";
-  if (std::ifstream(archive).fail()) GTEST_SKIP() << "no build-dos/DOORHOP.ZIP: make dist needs the DOS build and zip";
-  if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed";
+  if (*build::kDosMissing) GTEST_SKIP() << "no DOS build: " << build::kDosMissing;
+  if (!Installed("zip")) GTEST_SKIP() << "zip is not installed (Debian: zip): no release archive";
+  if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed (Debian: unzip)";
+  const std::string archive = build::kDosArchive;
+  ASSERT_TRUE(std::ifstream(archive).good()) << archive;
   EXPECT_EQ(Capture("unzip -Z1 " + archive), "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), ReadWholeFile(DosProgram()).value_or(""));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"), ReadSourceFile("examples/bbs/DOORHOP.CFG"));
@@ -97,20 +102,45 @@ TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
   EXPECT_EQ(Capture("unzip -p " + archive + " FILE_ID.DIZ"), ReadSourceFile("dist/FILE_ID.DIZ"));
 }
 
-TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefix) {
-  ScratchDir prefix;
-  std::string command = "make --no-print-directory -C " DOORHOP_SOURCE_DIR
-                        " install-files DOORHOP_PROGRAM=" DOORHOP_BINARY " PREFIX=" +
-                        prefix.path() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+// The regular files below `directory`, relative to it, in order.
+std::vector<std::string> FilesBelow(const std::string& directory) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    if (!entry.is_directory()) files.push_back(entry.path().lexically_relative(directory));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Runs cmake with `arguments` and DESTDIR `root`, as make install and make
+// uninstall do.
+int CmakeWithDestdir(const std::string& root, const std::string& arguments) {
+  std::string command = "DESTDIR=" + root + " " + build::kCmake + " " + arguments + " >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefixAndUninstallRemovesThem) {
+  ScratchDir root;
+  const std::string prefix = "/opt/doorhop";
+  const std::string directory = build::kDirectory;
+  ASSERT_EQ(CmakeWithDestdir(root.path(), "--install " + directory + " --prefix " + prefix), 0);
+  const std::string program = prefix.substr(1) + "/" + build::kInstalledProgram;
+  const std::string page = prefix.substr(1) + "/" + build::kInstalledPage;
+  EXPECT_EQ(FilesBelow(root.path()), (std::vector<std::string>{program, page}));
   struct stat info;
-  ASSERT_EQ(stat(prefix.At("bin/doorhop").c_str(), &info), 0);
+  ASSERT_EQ(stat(root.At(program).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0755u);
-  EXPECT_EQ(prefix.ReadFile("bin/doorhop"), ReadWholeFile(DOORHOP_BINARY).value_or(""));
-  std::string page = prefix.At("share/man/man1/doorhop.1");
-  ASSERT_TRUE(prefix.Exists("share/man/man1/doorhop.1"));
-  if (!Installed("groff")) GTEST_SKIP() << "groff is not installed";
-  // The page renders without a warning, with the sections a reader looks for.
+  EXPECT_EQ(root.ReadFile(program), ReadWholeFile(DOORHOP_BINARY).value_or(""));
+  EXPECT_EQ(root.ReadFile(page), ReadSourceFile("doc/doorhop.1"));
+
+  ASSERT_EQ(CmakeWithDestdir(root.path(), "-DPREFIX=" + prefix + " -P " + directory + "/uninstall.cmake"),
+            0);
+  EXPECT_EQ(FilesBelow(root.path()), std::vector<std::string>{});
+}
+
+TEST(ManualPage, RendersWithTheSectionsAReaderLooksFor) {
+  if (!Installed("groff")) GTEST_SKIP() << "groff is not installed (Debian: groff)";
+  const std::string page = DOORHOP_SOURCE_DIR "/doc/doorhop.1";
   EXPECT_EQ(Capture("groff -man -Tutf8 -ww -z " + page + " 2>&1"), "");
   std::string text = Capture("groff -man -Tascii -P-cbou " + page + " 2>/dev/null");
   for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "ENVIRONMENT",

@@ -121,7 +121,7 @@ class TerminalTest : public ::testing::Test {
   void SetUp() override {
     int status = -1;
     Shell("tmux -V", &status);
-    if (status != 0) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+    if (status != 0) GTEST_SKIP() << "tmux is not installed (Debian: tmux): the terminal tests need it";
   }
   std::string Command(const std::string& after = "; echo rc=$?") {
     return std::string(DOORHOP_BINARY) + after;

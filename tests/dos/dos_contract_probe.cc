@@ -160,8 +160,16 @@ std::string_view CommandTail() {
 
 int main() {
   namespace contract = doorhop::platform::contract;
+  // The compiler takes the stack to be aligned to 16 bytes at a call, and
+  // forms addresses in a frame from that: the start-up must leave it so.
+  // The address is read back through a volatile, or the compiler would
+  // answer from what it takes the alignment to be.
+  alignas(16) std::uint8_t slot[16];
+  volatile std::uintptr_t address = reinterpret_cast<std::uintptr_t>(slot);
+  std::string report;
+  if (address % 16 != 0) report = "failed: the start-up aligns the stack to 16 bytes\r\n";
   contract::DosMachine machine;
-  std::string report = contract::RunFileContractCase(contract::CommandTail(), machine);
+  report += contract::RunFileContractCase(contract::CommandTail(), machine);
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(report.data()), report.size());
   std::size_t taken;
   (void)machine.dos().Write(doorhop::platform::kStandardOutput, bytes, &taken);

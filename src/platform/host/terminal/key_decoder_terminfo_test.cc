@@ -21,6 +21,7 @@
 namespace doorhop::platform::host::terminal {
 namespace {
 
+#ifdef DOORHOP_HAVE_TINFO
 // Those of Debian's ncurses-base, then those of ncurses-term that many
 // callers use.
 const char* const kTerminals[] = {
@@ -104,7 +105,6 @@ DecodedKey DecodeAsTheWaitDoes(const std::string& sequence) {
 }
 
 class TerminalDescription : public ::testing::TestWithParam<const char*> {
-#ifdef DOORHOP_HAVE_TINFO
  protected:
   void SetUp() override {
     int error = 0;
@@ -121,10 +121,8 @@ class TerminalDescription : public ::testing::TestWithParam<const char*> {
     if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return "";
     return sequence;
   }
-#endif
 };
 
-#ifdef DOORHOP_HAVE_TINFO
 TEST_P(TerminalDescription, CursorAndEditingKeysDecodeExactly) {
   for (const Capability& capability : CursorAndEditingKeys()) {
     std::string sequence = Sequence(capability.name);
@@ -160,13 +158,6 @@ TEST_P(TerminalDescription, FunctionKeysDecodeAsFunctionKeys) {
     }
   }
 }
-#else
-TEST_P(TerminalDescription, CursorAndEditingKeysDecodeExactly) {
-  GTEST_SKIP() << "built without ncurses' libtinfo (Debian: libncurses-dev): "
-                  "no terminal descriptions to read";
-}
-#endif
-
 INSTANTIATE_TEST_SUITE_P(CommonTerminals, TerminalDescription, ::testing::ValuesIn(kTerminals),
                          [](const ::testing::TestParamInfo<const char*>& terminal) {
                            std::string name = terminal.param;
@@ -175,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(CommonTerminals, TerminalDescription, ::testing::Values
                            }
                            return name;
                          });
+#else
+TEST(TerminalDescriptions, AreRead) {
+  GTEST_SKIP() << "built without ncurses' libtinfo (Debian: libncurses-dev): "
+                  "no terminal descriptions to read";
+}
+#endif
 
 }  // namespace
 }  // namespace doorhop::platform::host::terminal

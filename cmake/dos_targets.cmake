@@ -1,0 +1,97 @@
+# What the DOS configure (dos_toolchain.cmake) builds, in its build
+# directory: DOORHOP.EXE with its link map DOORHOP.MAP; measure/DOORHOP.EXE,
+# the same program built to write to MEMORY.TXT at its end how much heap
+# and stack the run used (for make bench); PROBE.EXE, the DOS services
+# alone through the seam's file contract (for the tests); and the release
+# archive.
+enable_language(ASM)
+
+set(msdos src/platform/msdos)
+set(runtime ${msdos}/runtime)
+set(linker_script ${CMAKE_SOURCE_DIR}/${runtime}/doorhop.ld)
+
+# Everything here is compiled alike: the program's code, the runtime's,
+# the probe's.
+include_directories(src)
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${DOORHOP_WARNINGS}>")
+
+# An MZ executable `name`.EXE in `directory` of the build, from `ARGN`.
+function(dos_executable target directory name)
+  add_executable(${target} ${ARGN})
+  target_link_options(${target} PRIVATE "SHELL:-T ${linker_script}")
+  set_target_properties(${target} PROPERTIES
+    LINKER_LANGUAGE CXX
+    LINK_DEPENDS ${linker_script}
+    OUTPUT_NAME ${name}
+    SUFFIX .EXE
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${directory})
+endfunction()
+
+# The program's own code on DOS's services, and the rest of the runtime:
+# the plain and the measuring build share these objects.
+add_library(dos_program OBJECT ${DOORHOP_CORE_SOURCES}
+  ${msdos}/ctrl_break_word.cc
+  ${msdos}/dos_error.cc
+  ${msdos}/msdos_display.cc
+  ${msdos}/msdos_dos.cc
+  ${msdos}/msdos_keyboard.cc
+  ${msdos}/msdos_memory.cc
+  ${msdos}/msdos_platform.cc
+  src/main.cc
+)
+add_library(dos_runtime OBJECT
+  ${runtime}/c_library.cc
+  ${runtime}/cxx_support.cc
+  ${runtime}/heap.cc
+  ${runtime}/memory.cc
+)
+# The runtime's start, the two files that read DOORHOP_MEASURE_MEMORY: the
+# measuring build compiles them again, with it.
+set(dos_start ${runtime}/runtime.cc ${runtime}/start.S)
+add_library(dos_start OBJECT ${dos_start})
+
+dos_executable(doorhop_dos . DOORHOP
+  $<TARGET_OBJECTS:dos_program> $<TARGET_OBJECTS:dos_runtime> $<TARGET_OBJECTS:dos_start>)
+target_link_options(doorhop_dos PRIVATE -Map=${CMAKE_BINARY_DIR}/DOORHOP.MAP)
+
+dos_executable(doorhop_dos_measure measure DOORHOP
+  ${dos_start} $<TARGET_OBJECTS:dos_program> $<TARGET_OBJECTS:dos_runtime>)
+target_compile_definitions(doorhop_dos_measure PRIVATE DOORHOP_MEASURE_MEMORY)
+
+dos_executable(dos_contract_probe . PROBE
+  tests/dos/dos_contract_probe.cc
+  src/platform/contract/file_contract.cc
+  src/platform/contract/file_contract_report.cc
+  src/platform/status.cc
+  ${msdos}/ctrl_break_word.cc
+  ${msdos}/dos_error.cc
+  ${msdos}/msdos_dos.cc
+  $<TARGET_OBJECTS:dos_runtime> $<TARGET_OBJECTS:dos_start>)
+
+# The release, as BBS files are shared: the program, a sample
+# configuration, the manual and the archive's description, in one ZIP.
+set(archive ${CMAKE_BINARY_DIR}/doorhop-${PROJECT_VERSION}-dos.zip)
+set(release_files
+  $<TARGET_FILE:doorhop_dos>
+  ${CMAKE_SOURCE_DIR}/examples/bbs/DOORHOP.CFG
+  ${CMAKE_SOURCE_DIR}/dist/DOORHOP.DOC
+  ${CMAKE_SOURCE_DIR}/dist/FILE_ID.DIZ
+)
+find_program(DOORHOP_ZIP zip)
+if(DOORHOP_ZIP)
+  add_custom_command(OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf release ${archive}
+    COMMAND ${CMAKE_COMMAND} -E make_directory release
+    COMMAND ${CMAKE_COMMAND} -E copy ${release_files} release
+    COMMAND ${CMAKE_COMMAND} -E chdir release
+            ${DOORHOP_ZIP} -q -X -D ${archive} DOORHOP.EXE DOORHOP.CFG DOORHOP.DOC FILE_ID.DIZ
+    DEPENDS ${release_files}
+    COMMENT "The DOS release: ${archive}"
+    VERBATIM)
+  add_custom_target(dist ALL DEPENDS ${archive})
+else()
+  add_custom_target(dist
+    COMMAND ${CMAKE_COMMAND} -E echo "No DOS release archive: zip is not installed (Debian: zip)"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+endif()
