@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (completed.kind == textio::CompletedPath::Kind::kPath) {
     const std::string& p = completed.path;
     if (p.size() > textio::kMaxCompletedPath || p.size() < 3) std::abort();
-    if (p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || !platform::shared::IsDosSeparator(p[2])) std::abort();
+    if (p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || !platform::shared::IsDosSeparator(p[2]))
+      std::abort();
     std::size_t start = 3;
     while (start <= p.size()) {
       std::size_t end = start;

@@ -7,8 +7,8 @@
 // Input: two bytes of the configuration's length, two of the door file's,
 // one byte that refuses the memory from that request on (0: never), then
 // the configuration, the door file and standard input.
-#include <cstddef>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.dos.AddFile("C:\\BBS\\DOOR.SYS", door);
   machine.dos.AddFile("C:\\WWIV\\WWIV.BAT", kOld);
   machine.dos.SetStandardInputRedirected(input);
-  const platform::sim::Fault& memoryRefused = machine.dos.AddFault(
-      {.op = platform::sim::Op::kMemory, .nth = data[4] == 0 ? INT_MAX : data[4], .persistent = true});
+  const platform::sim::Fault& memoryRefused =
+      machine.dos.AddFault({.op = platform::sim::Op::kMemory,
+                            .nth = data[4] == 0 ? INT_MAX : data[4],
+                            .persistent = true});
   test::SimRunEnd end = test::RunOnSim(machine);
 
   if (end.waitedForever) std::abort();
@@ -43,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Whether the run wrote a batch file, wherever the configuration put it.
   bool wroteBatch = false;
   for (const platform::sim::Call& call : machine.dos.Calls()) {
-    if (call.op == platform::sim::Op::kWrite && call.path != "<stdout>" && call.size > 0) wroteBatch = true;
+    if (call.op == platform::sim::Op::kWrite && call.path != "<stdout>" && call.size > 0)
+      wroteBatch = true;
   }
   if (end.status == 0) {
     if (!wroteBatch || memoryRefused.fired != 0) std::abort();

@@ -16,7 +16,6 @@
 namespace doorhop::test {
 namespace {
 
-
 // Nodes 1 to n on one drive, each with its own configuration and door file
 // in C:\NODEn and all with the one WWIV directory C:\WWIV. Node k's caller
 // has a connect rate of its own length, so that commands of all lengths
@@ -29,8 +28,8 @@ struct SharedWwiv {
       std::string rate = node == nodes ? std::string(600, '7')
                                        : std::string(static_cast<std::size_t>(node) * 3,
                                                      static_cast<char>('0' + node));
-      drive.WriteFile(dir + "/DOORHOP.CFG",
-                      CrLfLines({"C:\\" + dir + "\\DOOR.SYS", "C:\\WWIV", "N", "N", "ANN CALLER,1"}));
+      drive.WriteFile(dir + "/DOORHOP.CFG", CrLfLines({"C:\\" + dir + "\\DOOR.SYS", "C:\\WWIV", "N",
+                                                       "N", "ANN CALLER,1"}));
       drive.WriteFile(dir + "/DOOR.SYS", DoorSys("COM1:", rate, "38400", "ANN CALLER"));
       commands.insert(Batch("BBS.COM /B" + rate + " /S38400 /O /H /V1"));
       directories.push_back(drive.At(dir));
@@ -65,11 +64,13 @@ TEST(BatchFile, NodesWritingAtTheSameMomentLeaveOneWholeCommand) {
 }
 
 bool HaveStrace() {
-  return access("/usr/bin/strace", X_OK) == 0 && system("/usr/bin/strace -o /dev/null /bin/true") == 0;
+  return access("/usr/bin/strace", X_OK) == 0 &&
+         system("/usr/bin/strace -o /dev/null /bin/true") == 0;
 }
 
 TEST(BatchFile, ATerminationBetweenItsBlocksWaitsUntilTheFileIsWhole) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (Debian: strace) or may not trace here";
+  if (!HaveStrace())
+    GTEST_SKIP() << "strace is not installed (Debian: strace) or may not trace here";
   SharedWwiv wwiv(2);  // node 2's command is longer than a block
   ScratchDir work;
   ProgramOptions options = wwiv.Node(1);
@@ -94,8 +95,13 @@ TEST(BatchFile, ATerminationBetweenItsBlocksWaitsUntilTheFileIsWhole) {
   for (const char* point : {"ftruncate", "write"}) {
     SCOPED_TRACE(point);
     std::string when = std::string(point) == "write" ? ":when=" + std::to_string(firstBlock) : "";
-    options.runner = {"/usr/bin/strace", "-o", "/dev/null", "-e", std::string("trace=") + point,
-                      "-e", std::string("inject=") + point + ":signal=SIGTERM" + when};
+    options.runner = {"/usr/bin/strace",
+                      "-o",
+                      "/dev/null",
+                      "-e",
+                      std::string("trace=") + point,
+                      "-e",
+                      std::string("inject=") + point + ":signal=SIGTERM" + when};
     wwiv.drive.WriteFile("WWIV/WWIV.BAT", Batch("BBS.COM /B300 /S300 /O /H"));
     ProgramResult result = RunProgram(options);
     EXPECT_EQ(result.status, 1);  // ended by the termination
@@ -107,7 +113,8 @@ TEST(BatchFile, ATerminationBetweenItsBlocksWaitsUntilTheFileIsWhole) {
 // them, the program must never take one of its files for one: a batch file
 // opened as standard output would receive what is printed.
 TEST(BatchFile, ClosedStandardHandlesNeverBecomeTheProgramsFiles) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed (Debian: strace) or may not trace here";
+  if (!HaveStrace())
+    GTEST_SKIP() << "strace is not installed (Debian: strace) or may not trace here";
   const std::vector<int> closings[] = {{1}, {0}, {0, 1, 2}};
   for (const std::vector<int>& closed : closings) {
     SCOPED_TRACE("closed: " + ::testing::PrintToString(closed));
@@ -127,7 +134,8 @@ TEST(BatchFile, ClosedStandardHandlesNeverBecomeTheProgramsFiles) {
     std::istringstream trace(work.ReadFile("trace"));
     for (std::string line; std::getline(trace, line);) {
       for (char fd : {'0', '1', '2'}) {
-        EXPECT_EQ(line.find(std::string(") = ") + fd + "<" + tree.path()), std::string::npos) << line;
+        EXPECT_EQ(line.find(std::string(") = ") + fd + "<" + tree.path()), std::string::npos)
+            << line;
       }
     }
   }

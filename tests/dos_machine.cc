@@ -46,8 +46,13 @@ bool CopyDosTool(std::string_view name, const std::string& target) {
 }
 
 std::vector<std::string> RunAndKeepStatus(const std::string& program) {
-  return {program, "IF ERRORLEVEL 1 GOTO FAILED", "ECHO 0>T:\\STATUS.TXT", "GOTO DONE",
-          ":FAILED", "ECHO 1>T:\\STATUS.TXT", ":DONE"};
+  return {program,
+          "IF ERRORLEVEL 1 GOTO FAILED",
+          "ECHO 0>T:\\STATUS.TXT",
+          "GOTO DONE",
+          ":FAILED",
+          "ECHO 1>T:\\STATUS.TXT",
+          ":DONE"};
 }
 
 int StatusKept(const ScratchDir& tools) {
@@ -57,8 +62,7 @@ int StatusKept(const ScratchDir& tools) {
 
 bool DosBox::Run(const std::vector<std::string>& commands, std::string* log) const {
   ScratchDir home;
-  std::string config =
-      "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n@echo off\n";
+  std::string config = "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n@echo off\n";
   for (const auto& [letter, directory] : drives) {
     config += std::string("mount ") + letter + " \"" + directory + "\"\n";
   }

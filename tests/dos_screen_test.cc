@@ -52,7 +52,9 @@ struct Screen {
 bool ParseScreen(const std::string& bytes, Screen* screen) {
   if (bytes.size() < 5) return false;
   auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-  auto word = [&byte](std::size_t i) { return static_cast<std::uint16_t>(byte(i) | byte(i + 1) << 8); };
+  auto word = [&byte](std::size_t i) {
+    return static_cast<std::uint16_t>(byte(i) | byte(i + 1) << 8);
+  };
   screen->columns = byte(0);
   screen->rows = byte(1);
   screen->cursorRow = byte(2);
@@ -117,9 +119,9 @@ class DosScreenTest : public ::testing::Test {
   // A local caller's run: it prints the banner, and the table when `pairs`
   // are given with the list flag on, and writes WWIV.BAT.
   void LocalCaller(std::initializer_list<std::string_view> pairs = {}) {
-    drive.WriteFile("DOORHOP.CFG",
-                    CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", pairs.size() ? "Y" : "N", "N"}) +
-                        CrLfLines(pairs));
+    drive.WriteFile(
+        "DOORHOP.CFG",
+        CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", pairs.size() ? "Y" : "N", "N"}) + CrLfLines(pairs));
     drive.WriteFile("DOOR.SYS", "COM0:\r\n");
     drive.MakeDirectory("WWIV");
   }
@@ -128,8 +130,7 @@ class DosScreenTest : public ::testing::Test {
   // cursor at `row`, column 0, types `keys`, runs the program on the
   // console (with DOS's break checking on when `breakOn`) and dumps the
   // screen.
-  Screen Run(int row, const std::string& keys = "", bool fiftyRows = false,
-             bool breakOn = false) {
+  Screen Run(int row, const std::string& keys = "", bool fiftyRows = false, bool breakOn = false) {
     DosBox dos;
     dos.Mount('C', drive.path());
     dos.Mount('T', tools.path());
@@ -162,7 +163,8 @@ TEST_F(DosScreenTest, TheBannerStartsWhereTheCursorWas) {
   ASSERT_EQ(screen.rows, kRows);
   int cursorRow = 0;
   std::vector<std::string> expected = PrintedOnMarks(5, BannerBytes(), &cursorRow);
-  for (int row = 0; row < kRows; ++row) EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+  for (int row = 0; row < kRows; ++row)
+    EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
   EXPECT_EQ(screen.cursorRow, cursorRow);
   EXPECT_EQ(screen.cursorColumn, 0);
   EXPECT_TRUE(screen.AllAttributes07());
@@ -186,7 +188,8 @@ TEST_F(DosScreenTest, OutputScrollsTheRowsAboveTheBottomOne) {
     ASSERT_EQ(screen.rows, kRows);
     int cursorRow = 0;
     std::vector<std::string> expected = PrintedOnMarks(start, printed, &cursorRow);
-    for (int row = 0; row < kRows; ++row) EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
+    for (int row = 0; row < kRows; ++row)
+      EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
     EXPECT_EQ(screen.Row(kRows - 1), Marks(kRows - 1));
     EXPECT_EQ(screen.cursorRow, cursorRow);
     EXPECT_EQ(status, 0);
@@ -201,8 +204,8 @@ TEST_F(DosScreenTest, AScreenOfFiftyRows) {
   ASSERT_EQ(screen.columns, kColumns);
   ASSERT_EQ(screen.rows, kVgaRows);
   int cursorRow = 0;
-  std::vector<std::string> expected = PrintedOnMarks(kVgaRows - 1, BannerBytes(), &cursorRow,
-                                                     kVgaRows);
+  std::vector<std::string> expected =
+      PrintedOnMarks(kVgaRows - 1, BannerBytes(), &cursorRow, kVgaRows);
   for (int row = 0; row < kVgaRows; ++row) {
     EXPECT_EQ(screen.Row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
   }

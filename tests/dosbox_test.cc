@@ -130,12 +130,11 @@ class LittleMemoryOnDos : public ::testing::Test {
     dos.Mount('C', drive.path());
     dos.Mount('T', tools.path());
     std::string log;
-    EXPECT_TRUE(dos.Run({"C:", std::string(command) + " <T:\\IN.TXT >T:\\OUT.TXT",
-                         "IF ERRORLEVEL 208 GOTO REFUSED", "IF ERRORLEVEL 1 GOTO FAILED",
-                         "ECHO 0>T:\\STATUS.TXT", "GOTO DONE", ":REFUSED",
-                         "ECHO refused>T:\\STATUS.TXT", "GOTO DONE", ":FAILED",
-                         "ECHO 1>T:\\STATUS.TXT", ":DONE"},
-                        &log))
+    EXPECT_TRUE(dos.Run(
+        {"C:", std::string(command) + " <T:\\IN.TXT >T:\\OUT.TXT", "IF ERRORLEVEL 208 GOTO REFUSED",
+         "IF ERRORLEVEL 1 GOTO FAILED", "ECHO 0>T:\\STATUS.TXT", "GOTO DONE", ":REFUSED",
+         "ECHO refused>T:\\STATUS.TXT", "GOTO DONE", ":FAILED", "ECHO 1>T:\\STATUS.TXT", ":DONE"},
+        &log))
         << log;
     std::string status = tools.ReadFile("STATUS.TXT");
     return status.substr(0, status.find_first_of(" \r\n"));
@@ -180,7 +179,8 @@ class LinuxBatchFileOnDos : public ::testing::Test {
 
   // Runs the program on the tree, then DOSBox on WWIV.BAT; returns the
   // tail BBS.COM got, or "<not run>".
-  std::string LaunchThroughDos(std::string_view door, std::initializer_list<std::string_view> pairs) {
+  std::string LaunchThroughDos(std::string_view door,
+                               std::initializer_list<std::string_view> pairs) {
     tree.WriteFile("DOORHOP.CFG",
                    CrLfLines({"C:\\DOOR.SYS", "C:\\WWIV", "N", "N"}) + CrLfLines(pairs));
     tree.WriteFile("DOOR.SYS", door);
@@ -214,8 +214,8 @@ TEST_F(LinuxBatchFileOnDos, RemoteCallerFoundAndNotFound) {
 
 TEST_F(LinuxBatchFileOnDos, RefusedCommandRunsNothing) {
   // A quoted connect rate that would add a command line of its own.
-  std::string door = CrLfLines({"COM1:", "\"2400\r\nECHO X>HACKED.TXT\"", "8", "1", "2400", "Y",
-                                "N", "Y", "Y", "ANN"});
+  std::string door = CrLfLines(
+      {"COM1:", "\"2400\r\nECHO X>HACKED.TXT\"", "8", "1", "2400", "Y", "N", "Y", "Y", "ANN"});
   EXPECT_EQ(LaunchThroughDos(door, {"ANN,5"}), "<not run>");
   EXPECT_EQ(programStatus, 1);
   EXPECT_FALSE(tree.Exists("WWIV/HACKED.TXT"));

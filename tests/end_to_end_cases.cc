@@ -10,7 +10,6 @@ std::string Config(std::string_view doorPath, std::string_view wwiv, std::string
   return CrLfLines({doorPath, wwiv, flags, flags}) + CrLfLines(pairs);
 }
 
-
 std::string Notice(std::string_view name, std::string_view rate) {
   return "\r\nDOORHOP LOGGING " + std::string(name) + " AT " + std::string(rate) +
          " BAUD ONTO WWIV!\r\n\a\a\a";
@@ -32,25 +31,27 @@ std::vector<EndToEndCase> MakeCases() {
   const std::string doorTrap = banner + kDoorTrapLines;
   std::vector<EndToEndCase> cases;
 
-  cases.push_back({.name = "remote caller in the table, both flags on",
-                   .files = {{"C:/DOORHOP.CFG", Config("C:\\WILDCAT\\DOOR.SYS", "C:\\WWIV", "Y",
-                                                       {"SYSOP,1", "ANN CALLER,27"})},
-                             {"C:/WILDCAT/DOOR.SYS", DoorSys("COM1:", "2400", "19200", "ANN CALLER")},
-                             {"C:/WWIV/", ""}},
-                   .expected = {banner + kHeading + "SYSOP         1\r\nANN CALLER    27\r\n" +
-                                    Notice("ANN CALLER", "2400"),
-                                0, Batch("BBS.COM /B2400 /S19200 /O /H /V27")}});
-  cases.push_back({.name = "remote caller not in the table replaces an earlier batch file",
-                   .files = {{"C:/DOORHOP.CFG", Config("C:\\DOOR.SYS", "C:\\WWIV", "N", {"SYSOP,1"})},
-                             {"C:/DOOR.SYS", DoorSys("COM2:", "9600", "38400", "SOMEONE")},
-                             {"C:/WWIV/WWIV.BAT", std::string(3000, 'x')}},
-                   .expected = {banner, 0, Batch("BBS.COM /B9600 /S38400 /O /H")}});
-  cases.push_back({.name = "local caller",
-                   .files = {{"C:/DOORHOP.CFG", Config("C:\\DOOR.SYS", "C:\\WWIV", "Y", {"SYSOP,1"})},
-                             {"C:/DOOR.SYS", "COM0:\r\n"},
-                             {"C:/WWIV/", ""}},
-                   .expected = {banner + kHeading + "SYSOP         1\r\n", 0,
-                                Batch("BBS.COM /O  /M /V1")}});
+  cases.push_back(
+      {.name = "remote caller in the table, both flags on",
+       .files = {{"C:/DOORHOP.CFG",
+                  Config("C:\\WILDCAT\\DOOR.SYS", "C:\\WWIV", "Y", {"SYSOP,1", "ANN CALLER,27"})},
+                 {"C:/WILDCAT/DOOR.SYS", DoorSys("COM1:", "2400", "19200", "ANN CALLER")},
+                 {"C:/WWIV/", ""}},
+       .expected = {banner + kHeading + "SYSOP         1\r\nANN CALLER    27\r\n" +
+                        Notice("ANN CALLER", "2400"),
+                    0, Batch("BBS.COM /B2400 /S19200 /O /H /V27")}});
+  cases.push_back(
+      {.name = "remote caller not in the table replaces an earlier batch file",
+       .files = {{"C:/DOORHOP.CFG", Config("C:\\DOOR.SYS", "C:\\WWIV", "N", {"SYSOP,1"})},
+                 {"C:/DOOR.SYS", DoorSys("COM2:", "9600", "38400", "SOMEONE")},
+                 {"C:/WWIV/WWIV.BAT", std::string(3000, 'x')}},
+       .expected = {banner, 0, Batch("BBS.COM /B9600 /S38400 /O /H")}});
+  cases.push_back(
+      {.name = "local caller",
+       .files = {{"C:/DOORHOP.CFG", Config("C:\\DOOR.SYS", "C:\\WWIV", "Y", {"SYSOP,1"})},
+                 {"C:/DOOR.SYS", "COM0:\r\n"},
+                 {"C:/WWIV/", ""}},
+       .expected = {banner + kHeading + "SYSOP         1\r\n", 0, Batch("BBS.COM /O  /M /V1")}});
   cases.push_back({.name = "no configuration, standard input at its end",
                    .files = {{"C:/WWIV/WWIV.BAT", kOld}},
                    .expected = {configTrap, 1, kOld}});
@@ -96,13 +97,13 @@ std::vector<EndToEndCase> MakeCases() {
                                     "C:\\WWIV\\\\WWIV.BAT as one and writes the file (an "
                                     "MS-DOS that refuses it ends in the door-file message); the "
                                     "Linux host refuses the empty name between them"});
-  cases.push_back({.name = "a missing WWIV directory fails after the notice",
-                   .files = {{"C:/DOORHOP.CFG", Config("C:\\DOOR.SYS", "C:\\NOWWIV", "Y")},
-                             {"C:/DOOR.SYS", DoorSys("COM2:", "1200", "1200", "ANN")}},
-                   .input = "k",
-                   .batchFile = "C:/NOWWIV/WWIV.BAT",
-                   .expected = {banner + kHeading + Notice("ANN", "1200") + kDoorTrapLines, 1,
-                                std::nullopt}});
+  cases.push_back(
+      {.name = "a missing WWIV directory fails after the notice",
+       .files = {{"C:/DOORHOP.CFG", Config("C:\\DOOR.SYS", "C:\\NOWWIV", "Y")},
+                 {"C:/DOOR.SYS", DoorSys("COM2:", "1200", "1200", "ANN")}},
+       .input = "k",
+       .batchFile = "C:/NOWWIV/WWIV.BAT",
+       .expected = {banner + kHeading + Notice("ANN", "1200") + kDoorTrapLines, 1, std::nullopt}});
   cases.push_back({.name = "relative paths start at the current directory",
                    .files = {{"C:/BBS/DOORHOP.CFG", Config("DOOR\\DOOR.SYS", "..\\WWIV", "N")},
                              {"C:/BBS/DOOR/DOOR.SYS", "COM0:\r\n"},
@@ -127,8 +128,9 @@ std::vector<EndToEndCase> MakeCases() {
                    .input = "k",
                    .expected = {banner, 0, Batch("BBS.COM /O  /M /V1")},
                    .onDos = RunOutcome{doorTrap, 1, kOld},
-                   .whyDosDiffers = "DOS refuses a path of more than its own limit (80 bytes in "
-                                    "DOSBox, 64 for a directory in MS-DOS); the Linux host does not"});
+                   .whyDosDiffers =
+                       "DOS refuses a path of more than its own limit (80 bytes in "
+                       "DOSBox, 64 for a directory in MS-DOS); the Linux host does not"});
   cases.push_back({.name = "an item longer than the DOS heap holds",
                    .files = {{"C:/DOORHOP.CFG", Config(std::string(20000, 'A'), "C:\\WWIV", "N")},
                              {"C:/WWIV/WWIV.BAT", kOld}},
@@ -145,45 +147,44 @@ std::vector<EndToEndCase> MakeCases() {
   const std::string lfConfigOnDos =
       "under DOS's line rule an LF alone ends no line: DOORHOP.CFG runs together into three "
       "items, and the reading of its fourth fails";
-  cases.push_back({.name = "Synchronet on Linux, LF line ends, a listed caller",
-                   .files = {{"C:/DOORHOP.CFG",
-                              WithLfEnds(Config("C:\\SBBS\\NODE1\\DOOR.SYS", "C:\\WWIV", "Y",
-                                                {"SYSOP,1", "ANN CALLER,27"}))},
-                             {"C:/SBBS/NODE1/DOOR.SYS",
-                              WithLfEnds(DoorSys("COM1:", "38400", "38400", "ANN CALLER"))},
-                             {"C:/WWIV/WWIV.BAT", kOld}},
-                   .input = "k",
-                   .expected = {banner + kHeading + "SYSOP         1\r\nANN CALLER    27\r\n" +
-                                    Notice("ANN CALLER", "38400"),
-                                0, Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
-                   .onDos = RunOutcome{configTrap, 1, kOld},
-                   .whyDosDiffers = lfConfigOnDos});
-  cases.push_back({.name = "Mystic on Linux, an LF door file, a CR LF configuration",
-                   .files = {{"C:/DOORHOP.CFG", Config("C:\\MYSTIC\\TEMP1\\DOOR.SYS", "C:\\WWIV",
-                                                       "Y", {"Ann Caller,27"})},
-                             {"C:/MYSTIC/TEMP1/DOOR.SYS",
-                              WithLfEnds(DoorSys("COM1:", "38400", "38400", "Ann Caller"))},
-                             {"C:/WWIV/WWIV.BAT", kOld}},
-                   .input = "k",
-                   .expected = {banner + kHeading + "Ann Caller    27\r\n" +
-                                    Notice("Ann Caller", "38400"),
-                                0, Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
-                   .onDos = RunOutcome{banner + kHeading + "Ann Caller    27\r\n" + kDoorTrapLines,
-                                       1, kOld},
-                   .whyDosDiffers = "under DOS's line rule an LF alone ends no line: DOOR.SYS "
-                                    "runs together into one item, and the reading of its "
-                                    "second fails"});
-  cases.push_back({.name = "WWIV 5 on Linux, LF line ends, COM0 without a colon is remote",
-                   .files = {{"C:/DOORHOP.CFG",
-                              WithLfEnds(Config("C:\\WWIV\\E\\1\\TEMP\\DOOR.SYS", "C:\\WWIV",
-                                                "N", {"ANN CALLER,27"}))},
-                             {"C:/WWIV/E/1/TEMP/DOOR.SYS",
-                              WithLfEnds(DoorSys("COM0", "38400", "38400", "ANN CALLER"))},
-                             {"C:/WWIV/WWIV.BAT", kOld}},
-                   .input = "k",
-                   .expected = {banner, 0, Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
-                   .onDos = RunOutcome{configTrap, 1, kOld},
-                   .whyDosDiffers = lfConfigOnDos});
+  cases.push_back(
+      {.name = "Synchronet on Linux, LF line ends, a listed caller",
+       .files = {{"C:/DOORHOP.CFG", WithLfEnds(Config("C:\\SBBS\\NODE1\\DOOR.SYS", "C:\\WWIV", "Y",
+                                                      {"SYSOP,1", "ANN CALLER,27"}))},
+                 {"C:/SBBS/NODE1/DOOR.SYS",
+                  WithLfEnds(DoorSys("COM1:", "38400", "38400", "ANN CALLER"))},
+                 {"C:/WWIV/WWIV.BAT", kOld}},
+       .input = "k",
+       .expected = {banner + kHeading + "SYSOP         1\r\nANN CALLER    27\r\n" +
+                        Notice("ANN CALLER", "38400"),
+                    0, Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
+       .onDos = RunOutcome{configTrap, 1, kOld},
+       .whyDosDiffers = lfConfigOnDos});
+  cases.push_back(
+      {.name = "Mystic on Linux, an LF door file, a CR LF configuration",
+       .files = {{"C:/DOORHOP.CFG",
+                  Config("C:\\MYSTIC\\TEMP1\\DOOR.SYS", "C:\\WWIV", "Y", {"Ann Caller,27"})},
+                 {"C:/MYSTIC/TEMP1/DOOR.SYS",
+                  WithLfEnds(DoorSys("COM1:", "38400", "38400", "Ann Caller"))},
+                 {"C:/WWIV/WWIV.BAT", kOld}},
+       .input = "k",
+       .expected = {banner + kHeading + "Ann Caller    27\r\n" + Notice("Ann Caller", "38400"), 0,
+                    Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
+       .onDos = RunOutcome{banner + kHeading + "Ann Caller    27\r\n" + kDoorTrapLines, 1, kOld},
+       .whyDosDiffers = "under DOS's line rule an LF alone ends no line: DOOR.SYS "
+                        "runs together into one item, and the reading of its "
+                        "second fails"});
+  cases.push_back(
+      {.name = "WWIV 5 on Linux, LF line ends, COM0 without a colon is remote",
+       .files = {{"C:/DOORHOP.CFG", WithLfEnds(Config("C:\\WWIV\\E\\1\\TEMP\\DOOR.SYS", "C:\\WWIV",
+                                                      "N", {"ANN CALLER,27"}))},
+                 {"C:/WWIV/E/1/TEMP/DOOR.SYS",
+                  WithLfEnds(DoorSys("COM0", "38400", "38400", "ANN CALLER"))},
+                 {"C:/WWIV/WWIV.BAT", kOld}},
+       .input = "k",
+       .expected = {banner, 0, Batch("BBS.COM /B38400 /S38400 /O /H /V27")},
+       .onDos = RunOutcome{configTrap, 1, kOld},
+       .whyDosDiffers = lfConfigOnDos});
   return cases;
 }
 

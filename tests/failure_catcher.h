@@ -17,7 +17,9 @@ struct Failed {
 
 class FailureCatcher final : public textio::FailureSink {
  public:
-  [[noreturn]] void RaiseFailure(std::string_view what) override { throw Failed{std::string(what)}; }
+  [[noreturn]] void RaiseFailure(std::string_view what) override {
+    throw Failed{std::string(what)};
+  }
 };
 
 /// A simulated machine with these line ends and a Program on it whose

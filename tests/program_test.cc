@@ -106,11 +106,13 @@ TEST(Program, RemoteCallerInTheTable) {
   tree.dir.MakeDirectory("WWIV");
   ProgramResult result = tree.Run();
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(Tree::After(result), std::string(kHeading) +
-                                     "SYSOP         1\r\n"
-                                     "ANN CALLER    27\r\n"
-                                     "\r\nDOORHOP LOGGING ANN CALLER AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
-  EXPECT_EQ(tree.dir.ReadFile("WWIV/WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S19200 /O /H /V27\r\n");
+  EXPECT_EQ(Tree::After(result),
+            std::string(kHeading) +
+                "SYSOP         1\r\n"
+                "ANN CALLER    27\r\n"
+                "\r\nDOORHOP LOGGING ANN CALLER AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
+  EXPECT_EQ(tree.dir.ReadFile("WWIV/WWIV.BAT"),
+            "@echo off\r\nBBS.COM /B2400 /S19200 /O /H /V27\r\n");
 }
 
 TEST(Program, RemoteCallerNotInTheTableReplacesALowerCaseBatchFileInPlace) {
@@ -149,7 +151,8 @@ TEST(Program, FailuresEndInTheDoorTrapAndLeaveTheBatchFileAlone) {
       {"a read-only WWIV.BAT", "C:\\DOOR.SYS", "C:\\WWIV", DoorSys("COM0:", "0", "0", "S"), true},
       {"a bad door-file name", "C:\\DOOR;1.SYS", "C:\\WWIV", "", false},
       {"a drive that is not mapped", "Q:\\DOOR.SYS", "C:\\WWIV", "", false},
-      {"a trailing backslash", "C:\\DOOR.SYS", "C:\\WWIV\\", DoorSys("COM0:", "0", "0", "S"), false},
+      {"a trailing backslash", "C:\\DOOR.SYS", "C:\\WWIV\\", DoorSys("COM0:", "0", "0", "S"),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,14 +199,15 @@ TEST(Program, DrivesAndNamesMapOntoHostFiles) {
   tree.Config("d:door.sys", "C:\\LAUNCHFILE", "N", {"ann,3"});
   d.WriteFile("bbs/door/Door.Sys", DoorSys("COM1:", "2400", "2400", "ann"));
   tree.dir.MakeDirectory("LAUNCHFI.LE");
-  ProgramResult result = tree.Run({{"DOORHOP_DRIVE_C", tree.dir.path()},
-                                   {"DOORHOP_DRIVE_D", d.path()}});
+  ProgramResult result =
+      tree.Run({{"DOORHOP_DRIVE_C", tree.dir.path()}, {"DOORHOP_DRIVE_D", d.path()}});
   // The working directory is C:\, so D:'s current directory is its root.
   EXPECT_EQ(result.status, 1);
   d.WriteFile("door.sys", DoorSys("COM1:", "2400", "2400", "ann"));
   result = tree.Run({{"DOORHOP_DRIVE_C", tree.dir.path()}, {"DOORHOP_DRIVE_D", d.path()}});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(tree.dir.ReadFile("LAUNCHFI.LE/WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V3\r\n");
+  EXPECT_EQ(tree.dir.ReadFile("LAUNCHFI.LE/WWIV.BAT"),
+            "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V3\r\n");
 }
 
 TEST(Program, NamesEndingInADotNameTheFileAndTheDirectoryWithoutTheDot) {
@@ -260,7 +264,8 @@ TEST(Program, ANodeIsNeverTakenForTheOneItsNameLooksLikeIn83) {
   tree.dir.WriteFile("NODE2/DOOR.SYS", DoorSys("COM2:", "9600", "9600", "BOB"));
   ProgramResult result = tree.RunIn("node1config");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(tree.dir.ReadFile("NODE1/WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V4\r\n");
+  EXPECT_EQ(tree.dir.ReadFile("NODE1/WWIV.BAT"),
+            "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V4\r\n");
   EXPECT_FALSE(tree.dir.Exists("NODE2/WWIV.BAT"));
 }
 
@@ -277,7 +282,8 @@ TEST(Program, AnAliasNeverNamesADirectoryThatHasThatName) {
   tree.dir.MakeDirectory("DOORHO~1/WWIV");
   ProgramResult result = tree.RunIn("doorhopper");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(tree.dir.ReadFile("doorhopper/WWIV/WWIV.BAT"), "@echo off\r\nBBS.COM /B2400 /S2400 /O /H\r\n");
+  EXPECT_EQ(tree.dir.ReadFile("doorhopper/WWIV/WWIV.BAT"),
+            "@echo off\r\nBBS.COM /B2400 /S2400 /O /H\r\n");
   EXPECT_FALSE(tree.dir.Exists("DOORHO~1/WWIV/WWIV.BAT"));
 }
 

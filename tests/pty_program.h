@@ -74,7 +74,6 @@ class PtyProgram {
 /// The program's cursor query, ESC [ 6 n, which the terminal answers.
 inline constexpr std::string_view kCursorQuery = "\x1b[6n";
 
-
 /// True when `modes` are `expected` in everything a program sets for raw
 /// input: echo, line editing, signal keys, input translation, VMIN, VTIME.
 bool SameInputModes(const struct termios& modes, const struct termios& expected);

@@ -61,7 +61,8 @@ TEST_F(PtyTest, AHugeTerminalGetsATextScreenOfAtMost132By60) {
   ASSERT_TRUE(program.WaitFor(kCursorQuery));
   program.Type("\x1b[65535;65535R");
   ASSERT_TRUE(program.WaitFor("Please read the DOCS"));
-  EXPECT_NE(program.shown().find("\x1b[1;59r"), std::string::npos);  // rows 1 to 59 scroll, 60 stays
+  EXPECT_NE(program.shown().find("\x1b[1;59r"),
+            std::string::npos);  // rows 1 to 59 scroll, 60 stays
   program.Type("x");
   std::optional<int> status = program.WaitForEnd();
   ASSERT_TRUE(status.has_value());
@@ -136,10 +137,16 @@ TEST_F(PtyTest, ScreenAndKeysFollowTheCharacterSetOfTheLocale) {
     bool no80hTo9Fh;  // a terminal that may act on 80h to 9Fh (C1 controls) gets none
   } cases[] = {
       {"a UTF-8 locale", {{"LANG", "C.UTF-8"}}, kUtf8Name, "\xe9z", false},
-      {"LC_CTYPE before LANG", {{"LC_CTYPE", "en_US.utf8"}, {"LANG", "C"}}, kUtf8Name, "\xe9z",
+      {"LC_CTYPE before LANG",
+       {{"LC_CTYPE", "en_US.utf8"}, {"LANG", "C"}},
+       kUtf8Name,
+       "\xe9z",
        false},
       {"no locale", {}, kCp437Name, "\xc3\xa9\xe9z", false},
-      {"LC_ALL before LANG", {{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, kCp437Name, "\xc3\xa9\xe9z",
+      {"LC_ALL before LANG",
+       {{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}},
+       kCp437Name,
+       "\xc3\xa9\xe9z",
        false},
       {"Latin-1", {{"LANG", "en_US.ISO-8859-1"}}, kLatinName, "z", true},
       {"Latin-9 with a modifier", {{"LC_ALL", "fr_FR.ISO8859-15@euro"}}, kLatinName, "z", true},

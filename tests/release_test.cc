@@ -95,9 +95,12 @@ TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
   if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed (Debian: unzip)";
   const std::string archive = build::kDosArchive;
   ASSERT_TRUE(std::ifstream(archive).good()) << archive;
-  EXPECT_EQ(Capture("unzip -Z1 " + archive), "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
-  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"), ReadWholeFile(DosProgram()).value_or(""));
-  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"), ReadSourceFile("examples/bbs/DOORHOP.CFG"));
+  EXPECT_EQ(Capture("unzip -Z1 " + archive),
+            "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
+  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"),
+            ReadWholeFile(DosProgram()).value_or(""));
+  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"),
+            ReadSourceFile("examples/bbs/DOORHOP.CFG"));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.DOC"), ReadSourceFile("dist/DOORHOP.DOC"));
   EXPECT_EQ(Capture("unzip -p " + archive + " FILE_ID.DIZ"), ReadSourceFile("dist/FILE_ID.DIZ"));
 }
@@ -115,7 +118,8 @@ std::vector<std::string> FilesBelow(const std::string& directory) {
 // Runs cmake with `arguments` and DESTDIR `root`, as make install and make
 // uninstall do.
 int CmakeWithDestdir(const std::string& root, const std::string& arguments) {
-  std::string command = "DESTDIR=" + root + " " + build::kCmake + " " + arguments + " >/dev/null 2>&1";
+  std::string command =
+      "DESTDIR=" + root + " " + build::kCmake + " " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str());
 }
 
@@ -133,8 +137,9 @@ TEST(Install, PutsTheProgramAndItsManualPageUnderThePrefixAndUninstallRemovesThe
   EXPECT_EQ(root.ReadFile(program), ReadWholeFile(DOORHOP_BINARY).value_or(""));
   EXPECT_EQ(root.ReadFile(page), ReadSourceFile("doc/doorhop.1"));
 
-  ASSERT_EQ(CmakeWithDestdir(root.path(), "-DPREFIX=" + prefix + " -P " + directory + "/uninstall.cmake"),
-            0);
+  ASSERT_EQ(
+      CmakeWithDestdir(root.path(), "-DPREFIX=" + prefix + " -P " + directory + "/uninstall.cmake"),
+      0);
   EXPECT_EQ(FilesBelow(root.path()), std::vector<std::string>{});
 }
 
@@ -143,8 +148,8 @@ TEST(ManualPage, RendersWithTheSectionsAReaderLooksFor) {
   const std::string page = DOORHOP_SOURCE_DIR "/doc/doorhop.1";
   EXPECT_EQ(Capture("groff -man -Tutf8 -ww -z " + page + " 2>&1"), "");
   std::string text = Capture("groff -man -Tascii -P-cbou " + page + " 2>/dev/null");
-  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "ENVIRONMENT",
-                              "EXIT STATUS", "EXAMPLES"}) {
+  for (const char* section :
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES"}) {
     EXPECT_NE(text.find(section), std::string::npos) << section;
   }
 }

@@ -53,8 +53,8 @@ class Terminal {
              std::to_string(++serversStarted) + " -f /dev/null") {
     Shell(tmux + " new-session -d -s t -x " + std::to_string(width) + " -y " +
           std::to_string(height) + " " +
-          Quote("cd " + Quote(directory) +
-                " && env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' " + shell));
+          Quote("cd " + Quote(directory) + " && env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' " +
+                shell));
     WaitFor("$");
   }
   ~Terminal() { Shell(tmux + " kill-server"); }
@@ -121,7 +121,8 @@ class TerminalTest : public ::testing::Test {
   void SetUp() override {
     int status = -1;
     Shell("tmux -V", &status);
-    if (status != 0) GTEST_SKIP() << "tmux is not installed (Debian: tmux): the terminal tests need it";
+    if (status != 0)
+      GTEST_SKIP() << "tmux is not installed (Debian: tmux): the terminal tests need it";
   }
   std::string Command(const std::string& after = "; echo rc=$?") {
     return std::string(DOORHOP_BINARY) + after;
@@ -164,7 +165,8 @@ TEST_F(TerminalTest, FunctionKeyEndsTheWaitAndCtrlCDoesNotStopTheProgram) {
 
 TEST_F(TerminalTest, TextAreaScrollsAndTheBottomRowStays) {
   std::string config = CrLfLines({"C:\\NONE.SYS", "C:\\WWIV", "Y", "Y"});
-  for (int i = 1; i <= 10; ++i) config += "USER " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 10; ++i)
+    config += "USER " + std::to_string(i) + "," + std::to_string(i) + "\r\n";
   dir.WriteFile("DOORHOP.CFG", config);
   Terminal terminal(100, 30, dir.path());
   terminal.Type("clear; printf '\\033[30;1Hbottom row\\033[20;1H'; " + Command());
@@ -192,8 +194,10 @@ TEST_F(TerminalTest, NoticeShowsEveryByteAsItsGlyphAndWraps) {
   terminal.Type("clear; " + Command());
   terminal.Press("Enter");
   ASSERT_TRUE(terminal.WaitFor("Press any key")) << terminal.Screen();
-  EXPECT_GE(terminal.RowOf("DOORHOP LOGGING ANN \u00e9\u2591\u2588 \u2190[31mRED AT 2400 BAUD ONTO WWIV!"),
-            0) << terminal.Screen();
+  EXPECT_GE(terminal.RowOf(
+                "DOORHOP LOGGING ANN \u00e9\u2591\u2588 \u2190[31mRED AT 2400 BAUD ONTO WWIV!"),
+            0)
+      << terminal.Screen();
   terminal.Type("q");
   ASSERT_TRUE(terminal.WaitFor("rc=1"));
 
@@ -230,7 +234,8 @@ TEST_F(TerminalTest, TerminationDuringTheWaitSetsTheTerminalBack) {
   terminal.Type(Command(" " + marker + "; echo rc=$?"));  // arguments are ignored
   terminal.Press("Enter");
   ASSERT_TRUE(terminal.WaitFor("Please read the DOCS")) << terminal.Screen();
-  Shell("pkill -TERM -f '[d]" + marker.substr(1) + "'");  // the pattern does not match the shell that runs pkill
+  Shell("pkill -TERM -f '[d]" + marker.substr(1) +
+        "'");  // the pattern does not match the shell that runs pkill
   ASSERT_TRUE(terminal.WaitFor("rc=1")) << terminal.Screen();
   terminal.Type("echo echoes again");
   EXPECT_TRUE(terminal.WaitFor("$ echo echoes again")) << terminal.Screen();
@@ -279,7 +284,8 @@ void TerminalTest::StopAndContinueDuringTheWait(const std::string& shell) {
   EXPECT_TRUE(terminal.WaitFor("\nthe shell works\n")) << terminal.Screen();
   terminal.Type("fg");
   terminal.Press("Enter");
-  ASSERT_TRUE(terminal.WaitFor(marker)) << terminal.Screen();  // the shell names the job it continues
+  ASSERT_TRUE(terminal.WaitFor(marker))
+      << terminal.Screen();  // the shell names the job it continues
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   terminal.Type("x");
   for (int i = 0; i < 100 && terminal.RowOf("Please read the DOCS") >= 0; ++i) {
@@ -309,7 +315,8 @@ TEST_F(TerminalTest, PutInTheBackgroundDuringTheWaitATerminationStillEndsIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(terminal.WaitFor("\nrc=", 0)) << terminal.Screen();  // still waiting, not stopped
   Shell("pkill -TERM -f " + pattern);
-  EXPECT_EQ(terminal.WaitForRow("rc="), "rc=1") << terminal.Screen();  // not 150: stopped by SIGTTOU
+  EXPECT_EQ(terminal.WaitForRow("rc="), "rc=1")
+      << terminal.Screen();  // not 150: stopped by SIGTTOU
 }
 
 // Started in the background of an interactive shell with job control, the
@@ -320,7 +327,8 @@ TEST_F(TerminalTest, InTheBackgroundItNeitherStopsNorUsesTheTerminal) {
   Terminal terminal(80, 25, dir.path());
   terminal.Type("set -m; clear; " + Command(" & wait $!; echo rc=$?"));
   terminal.Press("Enter");
-  EXPECT_EQ(terminal.WaitForRow("rc="), "rc=1") << terminal.Screen();  // not 150: stopped by SIGTTOU
+  EXPECT_EQ(terminal.WaitForRow("rc="), "rc=1")
+      << terminal.Screen();  // not 150: stopped by SIGTTOU
   EXPECT_EQ(terminal.RowOf("Support:"), -1) << terminal.Screen();
 
   dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "", "N", "N"}));

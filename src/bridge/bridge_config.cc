@@ -8,8 +8,7 @@ using textio::PrintEnding;
 
 bool IsYesFlag(std::string_view flag) { return flag == "Y" || flag == "y"; }
 
-void ReadBridgeConfig(textio::Program& program, textio::Console& console,
-                      BridgeConfig& config) {
+void ReadBridgeConfig(textio::Program& program, textio::Console& console, BridgeConfig& config) {
   textio::ItemReader reader(program);
   reader.Open(kConfigFileName);
   config.doorFilePath = reader.ReadItem();

@@ -28,8 +28,7 @@ bool IsYesFlag(std::string_view flag);
 /// Reads the configuration file into `config`, whose table's nextSlot is 1,
 /// and lists the table when item 3 asks for it. Once ten pairs are stored
 /// the rest of the file is not read. Every failure goes to Program::Fail.
-void ReadBridgeConfig(textio::Program& program, textio::Console& console,
-                      BridgeConfig& config);
+void ReadBridgeConfig(textio::Program& program, textio::Console& console, BridgeConfig& config);
 
 }  // namespace doorhop::bridge
 

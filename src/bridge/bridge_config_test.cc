@@ -48,13 +48,15 @@ TEST(BridgeConfig, FlagsOtherThanYLeaveTheListingOff) {
 
 TEST(BridgeConfig, ListingPadsNamesToTheNextZone) {
   ConfigRun run;
-  run.Config("Y", "N", {"THIRTEEN BYTE,1", "FOURTEEN BYTES,22", "A NAME OF 56 BYTES " +
-                                                                    std::string(37, '.') + ",3"});
+  run.Config("Y", "N",
+             {"THIRTEEN BYTE,1", "FOURTEEN BYTES,22",
+              "A NAME OF 56 BYTES " + std::string(37, '.') + ",3"});
   EXPECT_EQ(run.Run().status, 0);
   EXPECT_EQ(run.Printed(), std::string(kHeading) +
                                "THIRTEEN BYTE 1\r\n"
                                "FOURTEEN BYTES              22\r\n"
-                               "A NAME OF 56 BYTES " + std::string(37, '.') + "\r\n3\r\n");
+                               "A NAME OF 56 BYTES " +
+                               std::string(37, '.') + "\r\n3\r\n");
 }
 
 TEST(BridgeConfig, PairsMayStandOnTwoLinesAndEmptyLinesShiftThem) {
@@ -66,9 +68,10 @@ TEST(BridgeConfig, PairsMayStandOnTwoLinesAndEmptyLinesShiftThem) {
   ConfigRun shifted;
   shifted.ConfigBytes(CrLfLines({kDoorPath, "C:\\WWIV", "Y", "N", "ANN,7", "", "BOB,8"}));
   EXPECT_EQ(shifted.Run().status, 1);
-  EXPECT_EQ(shifted.Printed(), std::string(kHeading) + "ANN           7\r\n"
-                                                       "              BOB\r\n" +
-                                  kConfigTrapLines);
+  EXPECT_EQ(shifted.Printed(), std::string(kHeading) +
+                                   "ANN           7\r\n"
+                                   "              BOB\r\n" +
+                                   kConfigTrapLines);
 }
 
 TEST(BridgeConfig, EndingsAfterTheLastPair) {
@@ -121,7 +124,8 @@ TEST(BridgeConfig, EachEntryIsListedAsSoonAsItIsRead) {
   bytes.resize(512, ' ');
   bytes += "\r\nBOB,2\r\n";
   run.ConfigBytes(bytes);
-  run.machine.dos.AddFault({.op = platform::sim::Op::kRead, .nth = 2,
+  run.machine.dos.AddFault({.op = platform::sim::Op::kRead,
+                            .nth = 2,
                             .refusal = platform::Refusal::kReadFault,
                             .path = test::kConfigPath});
   EXPECT_EQ(run.Run().status, 1);

@@ -14,8 +14,8 @@ void ReadDoorPort(textio::Program& program, const BridgeConfig& config, DoorInfo
   reader.Close();
 }
 
-void ReadDoorInfo(textio::Program& program, textio::Console& console,
-                  const BridgeConfig& config, DoorInfo& door) {
+void ReadDoorInfo(textio::Program& program, textio::Console& console, const BridgeConfig& config,
+                  DoorInfo& door) {
   textio::ItemReader reader(program);
   reader.Open(config.doorFilePath);
   // Item 10 is line 10 only when no earlier line was split, joined or

@@ -22,8 +22,8 @@ void ReadDoorPort(textio::Program& program, const BridgeConfig& config, DoorInfo
 /// items 1 to 10 were each a whole line of the file (ItemReader::Placement)
 /// and item 10 is as written. Every item is read before anything is
 /// printed; failures go to Program::Fail.
-void ReadDoorInfo(textio::Program& program, textio::Console& console,
-                  const BridgeConfig& config, DoorInfo& door);
+void ReadDoorInfo(textio::Program& program, textio::Console& console, const BridgeConfig& config,
+                  DoorInfo& door);
 
 }  // namespace doorhop::bridge
 

@@ -136,16 +136,26 @@ TEST(DoorFile, ALineTenEndedByAnLfIsWholeOnlyUnderTheCrOrLfRule) {
     Under cr;
     Under crOrLf;
   } cases[] = {
-      {"line 10 ended by LF", lines1To9 + "SYSOP OF HOPS\nHokksund\r\n",
-       {"SYSOP OF HOPSHokksund", ""}, {"SYSOP OF HOPS", " /V1"}},
-      {"line 10 ended by LF CR", lines1To9 + "SYSOP OF HOPS\n\rHokksund\r\n",
-       {"SYSOP OF HOPSHokksund", ""}, {"SYSOP OF HOPS", " /V1"}},
-      {"line 10 ended by LF, last in the file", lines1To9 + "SYSOP OF HOPS\n",
-       {"SYSOP OF HOPS", ""}, {"SYSOP OF HOPS", " /V1"}},
-      {"a blank behind the name, then LF", lines1To9 + "SYSOP OF HOPS \nHokksund\r\n",
-       {"SYSOP OF HOPS Hokksund", ""}, {"SYSOP OF HOPS", ""}},
-      {"line 9 ended by LF", lines1To8 + "Y\nJR\r\nSYSOP OF HOPS\r\n",
-       {"SYSOP OF HOPS", ""}, {"JR", ""}},
+      {"line 10 ended by LF",
+       lines1To9 + "SYSOP OF HOPS\nHokksund\r\n",
+       {"SYSOP OF HOPSHokksund", ""},
+       {"SYSOP OF HOPS", " /V1"}},
+      {"line 10 ended by LF CR",
+       lines1To9 + "SYSOP OF HOPS\n\rHokksund\r\n",
+       {"SYSOP OF HOPSHokksund", ""},
+       {"SYSOP OF HOPS", " /V1"}},
+      {"line 10 ended by LF, last in the file",
+       lines1To9 + "SYSOP OF HOPS\n",
+       {"SYSOP OF HOPS", ""},
+       {"SYSOP OF HOPS", " /V1"}},
+      {"a blank behind the name, then LF",
+       lines1To9 + "SYSOP OF HOPS \nHokksund\r\n",
+       {"SYSOP OF HOPS Hokksund", ""},
+       {"SYSOP OF HOPS", ""}},
+      {"line 9 ended by LF",
+       lines1To8 + "Y\nJR\r\nSYSOP OF HOPS\r\n",
+       {"SYSOP OF HOPS", ""},
+       {"JR", ""}},
   };
   for (const Case& c : cases) {
     for (LineEnds lineEnds : {LineEnds::kCr, LineEnds::kCrOrLf}) {

@@ -17,8 +17,7 @@ void FailurePaths::RaiseFailure(std::string_view what) {
     console.Print("Error reading or finding DOORHOP Config File", PrintEnding::LineEnd);
     console.Print("Please read the DOCS", PrintEnding::LineEnd);
   } else {
-    console.Print("Error finding DOOR.SYS.  Be sure Path to that file is on",
-                  PrintEnding::LineEnd);
+    console.Print("Error finding DOOR.SYS.  Be sure Path to that file is on", PrintEnding::LineEnd);
     console.Print("Command line as DRIVE:\\DIRECTORY   Do NOT use a trailing slash.",
                   PrintEnding::LineEnd);
     console.Print("Press any key to continue.", PrintEnding::LineEnd);

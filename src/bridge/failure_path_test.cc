@@ -104,8 +104,9 @@ TEST(FailurePath, WwivDirectoryMissingFailsAfterTheNoticeWithDoorLines) {
   run.ConfigBytes(test::CrLfLines({kDoorPath, "C:\\NOWWIV", "N", "Y"}));
   run.RemoteCaller("ANN");
   EXPECT_EQ(run.Run().status, 1);
-  EXPECT_EQ(run.Printed(), std::string("\r\nDOORHOP LOGGING ANN AT 2400 BAUD ONTO WWIV!\r\n\a\a\a") +
-                               kDoorTrapLines);
+  EXPECT_EQ(
+      run.Printed(),
+      std::string("\r\nDOORHOP LOGGING ANN AT 2400 BAUD ONTO WWIV!\r\n\a\a\a") + kDoorTrapLines);
   EXPECT_FALSE(run.machine.dos.Exists("C:\\NOWWIV"));
 }
 
@@ -123,7 +124,8 @@ TEST(FailurePath, DiskFullWhileWritingTheBatchFileLeavesItEmpty) {
   run.Config("N", "N", {"ANN,15"});
   run.RemoteCaller("ANN");
   run.machine.dos.AddFile(test::kBatchPath, "@echo off\r\nBBS.COM /B2400 /S2400 /O /H /V1\r\n");
-  run.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .bytesTaken = 30, .path = test::kBatchPath});
+  run.machine.dos.AddFault(
+      {.op = Op::kWrite, .nth = 2, .bytesTaken = 30, .path = test::kBatchPath});
   EXPECT_EQ(run.Run().status, 1);
   EXPECT_EQ(run.Printed(), kDoorTrapLines);
   EXPECT_EQ(run.Batch(), "");  // not removed, and never a partial command
@@ -133,8 +135,10 @@ TEST(FailurePath, FailureWhileClosingAtTheEndOfAPathIsReportedOnce) {
   BridgeRun run;
   run.Config("N", "N");
   run.Door("COM1:\r\n2400\r\n");  // too few items: the door file is open at the failure
-  run.machine.dos.AddFault(
-      {.op = Op::kClose, .nth = 2, .refusal = platform::Refusal::kDriveNotReady, .path = kDoorPath});
+  run.machine.dos.AddFault({.op = Op::kClose,
+                            .nth = 2,
+                            .refusal = platform::Refusal::kDriveNotReady,
+                            .path = kDoorPath});
   EXPECT_EQ(run.Run().status, 1);
   EXPECT_EQ(run.Printed(), std::string(kDoorTrapLines) +
                                "\r\ndoorhop: close C:\\BBS\\DOOR\\DOOR.SYS: drive not ready\r\n");

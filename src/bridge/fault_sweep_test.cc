@@ -104,10 +104,10 @@ std::vector<FaultSet> FaultSetsFor(const Call& call, int nth) {
 // A call of a clean run, and where it stands in the run.
 struct SweptCall {
   Call call;
-  int nth = 0;               // its number among the calls of its kind on its path
-  int closesBefore = 0;      // closings of its path before it
-  bool doorReached = false;  // the door file was touched by now: the DoorTrap is in force
-  bool batchWritten = false; // WWIV.BAT was written to by now, by this call or before
+  int nth = 0;                // its number among the calls of its kind on its path
+  int closesBefore = 0;       // closings of its path before it
+  bool doorReached = false;   // the door file was touched by now: the DoorTrap is in force
+  bool batchWritten = false;  // WWIV.BAT was written to by now, by this call or before
 };
 
 std::vector<SweptCall> Sweep(const std::vector<Call>& calls) {
@@ -134,10 +134,14 @@ enum class End {
 
 const char* EndName(End end) {
   switch (end) {
-    case End::kAsTheCleanRun: return "as the clean run";
-    case End::kConfigTrap: return "the ConfigTrap";
-    case End::kDoorTrap: return "the DoorTrap";
-    case End::kOther: return "some other end";
+    case End::kAsTheCleanRun:
+      return "as the clean run";
+    case End::kConfigTrap:
+      return "the ConfigTrap";
+    case End::kDoorTrap:
+      return "the DoorTrap";
+    case End::kOther:
+      return "some other end";
   }
   return "?";
 }
@@ -192,9 +196,9 @@ std::vector<Outcome> AllowedOutcomes(const Scenario& scenario, const SweptCall& 
   std::vector<Outcome> allowed;
   const Call& call = swept.call;
   const Fault& fault = set.faults.front();
-  const bool goesOn =
-      (call.op == Op::kOpen && call.path == kBatchPath && fault.refusal == Refusal::kFileNotFound) ||
-      (call.op == Op::kDeviceInfo && call.path == "<stdin>");
+  const bool goesOn = (call.op == Op::kOpen && call.path == kBatchPath &&
+                       fault.refusal == Refusal::kFileNotFound) ||
+                      (call.op == Op::kDeviceInfo && call.path == "<stdin>");
   if (goesOn) allowed.push_back({End::kAsTheCleanRun, clean.batch});
 
   const End trap = swept.doorReached ? End::kDoorTrap : End::kConfigTrap;
@@ -207,7 +211,8 @@ std::vector<Outcome> AllowedOutcomes(const Scenario& scenario, const SweptCall& 
     batches = {"", clean.batch};  // never half-written
   } else {
     batches = {old};
-    for (std::size_t n = 0; n <= clean.batch.size(); ++n) batches.push_back(clean.batch.substr(0, n));
+    for (std::size_t n = 0; n <= clean.batch.size(); ++n)
+      batches.push_back(clean.batch.substr(0, n));
   }
   for (const std::string& batch : batches) allowed.push_back({trap, batch});
   return allowed;
@@ -223,7 +228,7 @@ TEST(FaultSweep, EveryCallFailedOnceEndsThroughTheTrapInForce) {
       {"stranger, flags off, batch file there", Caller::kStranger, Flags::kOff, Batch::kThere},
   };
   int faultsFired = 0;
-  int partsKept = 0;  // runs where a refused cut back left part of the command
+  int partsKept = 0;                   // runs where a refused cut back left part of the command
   int memoryRefusedUnder[2] = {0, 0};  // runs out of memory under the ConfigTrap, the DoorTrap
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
@@ -285,10 +290,12 @@ TEST(FaultSweep, ClosingThatFailsAtTheEndOfAPathIsReportedOnce) {
       SCOPED_TRACE("read #" + std::to_string(swept.nth) + " of " + call.path);
       BridgeRun run;
       Arrange(run, scenario);
-      run.machine.dos.AddFault({.op = Op::kRead, .nth = swept.nth,
-                                .refusal = Refusal::kReadFault, .path = call.path});
-      run.machine.dos.AddFault({.op = Op::kClose, .nth = swept.closesBefore + 1,
-                                .persistent = true, .refusal = Refusal::kDriveNotReady,
+      run.machine.dos.AddFault(
+          {.op = Op::kRead, .nth = swept.nth, .refusal = Refusal::kReadFault, .path = call.path});
+      run.machine.dos.AddFault({.op = Op::kClose,
+                                .nth = swept.closesBefore + 1,
+                                .persistent = true,
+                                .refusal = Refusal::kDriveNotReady,
                                 .path = call.path});
       EXPECT_EQ(run.Run().status, 1);
       std::string report = "\r\ndoorhop: close " + call.path + ": drive not ready\r\n";

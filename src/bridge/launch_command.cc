@@ -52,14 +52,18 @@ void CheckSafeOnTheCommandLine(textio::Program& program, const DoorInfo& door,
 
 LaunchCommand JoinRemoteCommand(textio::Program& program, const DoorInfo& door,
                                 const FastLogonEntry* entry) {
-  std::string_view pieces[] = {"BBS.COM /B", door.connectRate, " /S", door.portRate,
-                               " /O /H", entry ? " /V" : "",
+  std::string_view pieces[] = {"BBS.COM /B",
+                               door.connectRate,
+                               " /S",
+                               door.portRate,
+                               " /O /H",
+                               entry ? " /V" : "",
                                entry ? std::string_view(entry->userNumber) : ""};
   LaunchCommand command;
   for (std::string_view piece : pieces) {
     if (command.size() + piece.size() > kMaxCommandLength) {
-      program.Fail("the WWIV command would be longer than " +
-                   std::to_string(kMaxCommandLength) + " bytes");
+      program.Fail("the WWIV command would be longer than " + std::to_string(kMaxCommandLength) +
+                   " bytes");
     }
     program.Append(command, piece, "the WWIV command");
   }

@@ -38,7 +38,8 @@ TEST(LaunchCommand, LocalLogOnGetsTheFixedCommand) {
 TEST(LaunchCommand, RemoteCallerIsLookedUpExactly) {
   FastLogonTable table = Table({{"ANN CALLER", "5"}, {"BOB", ""}, {"ANN CALLER", "9"}});
   FastLogonTable full;
-  for (int i = 1; i <= 10; ++i) full.slots[static_cast<std::size_t>(i)] = {"U" + std::to_string(i), "1"};
+  for (int i = 1; i <= 10; ++i)
+    full.slots[static_cast<std::size_t>(i)] = {"U" + std::to_string(i), "1"};
   full.nextSlot = 11;
   FastLogonTable empty;
   // The search goes one slot past the last filled one.
@@ -88,9 +89,16 @@ TEST(LaunchCommand, RatesAndNumbersPassExactlyAsWritten) {
 
 TEST(LaunchCommand, RefusesBytesThatWouldChangeWhatTheBatchLineDoes) {
   FastLogonTable table = Table({{"ANN", "5"}});
-  const std::string unsafeValues[] = {"2400\r\ndel *.*", "2400|x", "24<00", "24>00", "24&x",
-                                      "24^", "%PATH%", std::string("24\x1a", 3),
-                                      std::string("\x00", 1), "24\x7f"};
+  const std::string unsafeValues[] = {"2400\r\ndel *.*",
+                                      "2400|x",
+                                      "24<00",
+                                      "24>00",
+                                      "24&x",
+                                      "24^",
+                                      "%PATH%",
+                                      std::string("24\x1a", 3),
+                                      std::string("\x00", 1),
+                                      "24\x7f"};
   for (const std::string& unsafe : unsafeValues) {
     SCOPED_TRACE(unsafe);
     EXPECT_EQ(Remote(table, "ANN", unsafe, "2400"), "FAIL");

@@ -19,13 +19,14 @@ TEST(RunSequence, RemoteCallerInTheTableGetsTheFullCommand) {
   run.RemoteCaller("DEMO CALLER");
   EXPECT_EQ(run.Run().status, 0);
   EXPECT_EQ(run.Printed(), std::string(kHeading) +
-                           "SYSOP         1\r\n"
-                           "DEMO CALLER   5\r\n"
-                           "\r\nDOORHOP LOGGING DEMO CALLER AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
+                               "SYSOP         1\r\n"
+                               "DEMO CALLER   5\r\n"
+                               "\r\nDOORHOP LOGGING DEMO CALLER AT 2400 BAUD ONTO WWIV!\r\n\a\a\a");
   EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /B2400 /S19200 /O /H /V5\r\n");
   // The door file is opened twice, each time from its start.
   int doorOpens = 0;
-  for (const platform::sim::Call& call : run.machine.dos.CallsOf(Op::kOpen)) doorOpens += call.path == kDoorPath;
+  for (const platform::sim::Call& call : run.machine.dos.CallsOf(Op::kOpen))
+    doorOpens += call.path == kDoorPath;
   EXPECT_EQ(doorOpens, 2);
 }
 
@@ -38,7 +39,8 @@ TEST(RunSequence, LocalLogOnReadsOnlyTheFirstItemAndGetsTheFixedCommand) {
   EXPECT_EQ(run.Batch(), "@echo off\r\nBBS.COM /O  /M /V1\r\n");
   EXPECT_EQ(run.Batch().size(), 31u);
   int doorReads = 0;
-  for (const platform::sim::Call& call : run.machine.dos.CallsOf(Op::kRead)) doorReads += call.path == kDoorPath;
+  for (const platform::sim::Call& call : run.machine.dos.CallsOf(Op::kRead))
+    doorReads += call.path == kDoorPath;
   EXPECT_EQ(doorReads, 1);
 }
 

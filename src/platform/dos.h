@@ -97,15 +97,13 @@ class Dos {
   /// the end of a file. A device gives what its input has: NUL's has ended
   /// from the start (DOSBox's NUL gives NUL bytes). A handle opened only
   /// for writing is kAccessDenied.
-  virtual Status Read(Handle handle, std::span<std::uint8_t> into,
-                      std::size_t* got) = 0;
+  virtual Status Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) = 0;
 
   /// Writes at the handle's position. `*taken` may be less than asked when
   /// the disk is full; that is not a refusal. A write of zero bytes to a disk
   /// file cuts the file at the handle's position. A handle opened only for
   /// reading is kAccessDenied.
-  virtual Status Write(Handle handle, std::span<const std::uint8_t> bytes,
-                       std::size_t* taken) = 0;
+  virtual Status Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) = 0;
 
   /// Moves the handle's position and reports the new one.
   virtual Status Seek(Handle handle, std::int64_t offset, SeekOrigin origin,

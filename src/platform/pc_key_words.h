@@ -60,8 +60,8 @@ inline constexpr EditingKeyScans kPageDownKey = {0x51, 0x76, 0xA1};
 inline constexpr EditingKeyScans kInsertKey = {0x52, 0x92, 0xA2};
 inline constexpr EditingKeyScans kDeleteKey = {0x53, 0x93, 0xA3};
 inline constexpr EditingKeyScans kEditingKeys[] = {
-    kUpKey,   kDownKey, kRightKey,    kLeftKey,   kHomeKey,
-    kEndKey,  kPageUpKey, kPageDownKey, kInsertKey, kDeleteKey,
+    kUpKey,  kDownKey,   kRightKey,    kLeftKey,   kHomeKey,
+    kEndKey, kPageUpKey, kPageDownKey, kInsertKey, kDeleteKey,
 };
 
 /// The letter keys, row by row, each row with the scan code of its first

@@ -19,8 +19,8 @@ enum class Refusal : std::uint8_t {
   kTooManyOpenFiles,
   kAccessDenied,
   kInvalidHandle,
-  kInvalidDrive,       // a drive letter that names no drive
-  kDriveNotReady,      // a device fault: the drive exists but cannot be used
+  kInvalidDrive,   // a drive letter that names no drive
+  kDriveNotReady,  // a device fault: the drive exists but cannot be used
   kWriteProtected,
   kReadFault,
   kWriteFault,
@@ -40,8 +40,7 @@ class Status {
   /// A refusal; `context` names the call and its subject, for instance
   /// "open C:\DOOR.SYS". The message reads "<context>: <refusal name>", or
   /// "<context>: <refusal name> (<detail>)" when a detail is given.
-  static Status Refused(Refusal refusal, std::string_view context,
-                        std::string_view detail = {});
+  static Status Refused(Refusal refusal, std::string_view context, std::string_view detail = {});
 
   bool ok() const { return !failed; }
   /// REQUIRES: !ok().

@@ -60,8 +60,8 @@ Console::Console(Program& owner)
 
 void Console::Print(std::string_view text, PrintEnding ending) {
   int startColumn = CurrentColumn() - 1;  // 0-based
-  bool fits = text.size() < kLongText &&
-              static_cast<int>(text.size()) <= displayColumns - startColumn;
+  bool fits =
+      text.size() < kLongText && static_cast<int>(text.size()) <= displayColumns - startColumn;
   if (!text.empty() && !fits && startColumn != 0) EmitLineEnd();
   EmitBytes(text);
   switch (ending) {
@@ -185,16 +185,36 @@ void Console::PutGlyphs(std::span<const std::uint8_t> glyphs) {
 
 void Console::ActOnControl(std::uint8_t control) {
   switch (control) {
-    case kBell: Bell(); break;
-    case kTab: TabToNextStop(); break;
-    case kLineFeed: case kCarriageReturn: NewLineStep(); break;
-    case kHome: cursorRow = cursorColumn = 1; break;
-    case kFormFeed: ClearDisplay(); break;
-    case kRight: CursorRight(); break;
-    case kLeft: CursorLeft(); break;
-    case kUp: CursorUp(); break;
-    case kDown: CursorDown(); break;
-    default: break;
+    case kBell:
+      Bell();
+      break;
+    case kTab:
+      TabToNextStop();
+      break;
+    case kLineFeed:
+    case kCarriageReturn:
+      NewLineStep();
+      break;
+    case kHome:
+      cursorRow = cursorColumn = 1;
+      break;
+    case kFormFeed:
+      ClearDisplay();
+      break;
+    case kRight:
+      CursorRight();
+      break;
+    case kLeft:
+      CursorLeft();
+      break;
+    case kUp:
+      CursorUp();
+      break;
+    case kDown:
+      CursorDown();
+      break;
+    default:
+      break;
   }
 }
 

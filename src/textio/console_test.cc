@@ -27,7 +27,8 @@ struct ConsoleOnSim {
     console = std::make_unique<Console>(*program);
   }
   ~ConsoleOnSim() {
-    EXPECT_TRUE(machine.Violations().empty()) << "first violation: " << machine.Violations().front();
+    EXPECT_TRUE(machine.Violations().empty())
+        << "first violation: " << machine.Violations().front();
   }
   // The 0-based column where the next text would start.
   int Column() { return machine.display.Cursor().column; }
@@ -108,9 +109,8 @@ TEST(Console, NextZoneMovesToTheNextFourteenColumnZoneOrEndsTheLine) {
     std::size_t nameLength;
     int row;     // where the number lands
     int column;  // 0-based
-  } cases[] = {{0, 0, 14},  {13, 0, 14}, {14, 0, 28}, {27, 0, 28}, {28, 0, 42},
-               {41, 0, 42}, {42, 0, 56}, {55, 0, 56}, {56, 1, 0},  {79, 1, 0},
-               {80, 1, 0}};
+  } cases[] = {{0, 0, 14},  {13, 0, 14}, {14, 0, 28}, {27, 0, 28}, {28, 0, 42}, {41, 0, 42},
+               {42, 0, 56}, {55, 0, 56}, {56, 1, 0},  {79, 1, 0},  {80, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("name of " + std::to_string(c.nameLength) + " bytes");
     for (Output output : {Output::kDisplay, Output::kRedirected}) {
@@ -156,15 +156,53 @@ TEST(Console, ControlBytesActOnTheDisplay) {
       {"tab at a stop still moves", "abcdefgh\tc", 0, "abcdefgh        c", {0, 17}},
       {"LF is the new-line step", "ab\ncd", 1, "cd", {1, 2}},
       {"CR is the new-line step too", "ab\rcd", 1, "cd", {1, 2}},
-      {"0Bh homes the cursor", "abc\x0b" "X", 0, "Xbc", {0, 1}},
-      {"1Ch moves right", "a\x1c" "b", 0, "a b", {0, 3}},
-      {"1Dh moves left", "ab\x1d" "X", 0, "aX", {0, 2}},
-      {"1Dh at column 1 of row 1 stays", "\x1d" "X", 0, "X", {0, 1}},
-      {"1Eh moves up", "\r\r\x1e" "X", 1, "X", {1, 1}},
-      {"1Eh on row 1 stays", "\x1e" "X", 0, "X", {0, 1}},
-      {"1Fh moves down", "\x1f" "X", 1, "X", {1, 1}},
-      {"glyph bytes show as themselves", std::string("\x01\x06\x08\x0e\x1b\xb0", 6), 0,
-       std::string("\x01\x06\x08\x0e\x1b\xb0", 6), {0, 6}},
+      {"0Bh homes the cursor",
+       "abc\x0b"
+       "X",
+       0,
+       "Xbc",
+       {0, 1}},
+      {"1Ch moves right",
+       "a\x1c"
+       "b",
+       0,
+       "a b",
+       {0, 3}},
+      {"1Dh moves left",
+       "ab\x1d"
+       "X",
+       0,
+       "aX",
+       {0, 2}},
+      {"1Dh at column 1 of row 1 stays",
+       "\x1d"
+       "X",
+       0,
+       "X",
+       {0, 1}},
+      {"1Eh moves up",
+       "\r\r\x1e"
+       "X",
+       1,
+       "X",
+       {1, 1}},
+      {"1Eh on row 1 stays",
+       "\x1e"
+       "X",
+       0,
+       "X",
+       {0, 1}},
+      {"1Fh moves down",
+       "\x1f"
+       "X",
+       1,
+       "X",
+       {1, 1}},
+      {"glyph bytes show as themselves",
+       std::string("\x01\x06\x08\x0e\x1b\xb0", 6),
+       0,
+       std::string("\x01\x06\x08\x0e\x1b\xb0", 6),
+       {0, 6}},
       {"NUL is a glyph", std::string("a\0b", 3), 0, std::string("a\0b", 3), {0, 3}},
   };
   for (const Case& c : cases) {
@@ -185,7 +223,10 @@ TEST(Console, TabOnADisplayNarrowerThanEightColumnsEndsWithItsRow) {
   // A tab across a row's end on a wide display goes on to the stop on the
   // next row.
   ConsoleOnSim wide(Output::kDisplay, 100, 25, {0, 97});
-  wide.console->Print("\t" "x", PrintEnding::SameLine);
+  wide.console->Print(
+      "\t"
+      "x",
+      PrintEnding::SameLine);
   EXPECT_EQ(wide.machine.display.At(1, 8).glyph, 'x');
 }
 
@@ -195,13 +236,19 @@ TEST(Console, CursorMovesAtTheEdgesOfTheTextArea) {
     for (char c : bytes) sim.console->Print(std::string(1, c), PrintEnding::SameLine);
   };
   ConsoleOnSim right(Output::kDisplay, 80, 25, {0, 79});
-  print(right, "\x1c" "X");  // right from column W goes to the next row
+  print(right,
+        "\x1c"
+        "X");  // right from column W goes to the next row
   EXPECT_EQ(right.machine.display.At(1, 0).glyph, 'X');
   ConsoleOnSim bottom(Output::kDisplay, 80, 25, {23, 79});
-  print(bottom, "\x1c\x1f" "X");  // neither leaves row H - 1
+  print(bottom,
+        "\x1c\x1f"
+        "X");  // neither leaves row H - 1
   EXPECT_EQ(bottom.machine.display.At(23, 79).glyph, 'X');
   ConsoleOnSim left(Output::kDisplay, 80, 25, {3, 0});
-  print(left, "\x1d" "X");  // left from column 1 goes to the row above
+  print(left,
+        "\x1d"
+        "X");  // left from column 1 goes to the row above
   EXPECT_EQ(left.machine.display.At(2, 79).glyph, 'X');
 }
 
@@ -260,8 +307,8 @@ TEST(Console, ClearBlanksEveryRowAndHomesTheCursor) {
 
 TEST(Console, RedirectedOutputGetsEveryByteWithCrLfLineEnds) {
   ConsoleOnSim sim(Output::kRedirected);
-  sim.console->Print("a\tb", PrintEnding::SameLine);         // tab: column 9, then 10
-  sim.console->Print("12345678\tc", PrintEnding::LineEnd);   // from 10: tab to 25
+  sim.console->Print("a\tb", PrintEnding::SameLine);        // tab: column 9, then 10
+  sim.console->Print("12345678\tc", PrintEnding::LineEnd);  // from 10: tab to 25
   sim.console->Print("x\ny\rz", PrintEnding::LineEnd);
   sim.console->Bell();
   sim.console->Print("\x0c", PrintEnding::SameLine);  // column back to 1
@@ -271,7 +318,8 @@ TEST(Console, RedirectedOutputGetsEveryByteWithCrLfLineEnds) {
   EXPECT_EQ(sim.machine.dos.StandardOutput(),
             "a\tb12345678\tc\r\nx\r\ny\r\nz\r\n\a\x0cname          5\r\n");
   // Each byte is one write of one byte.
-  for (const platform::sim::Call& call : sim.machine.dos.CallsOf(Op::kWrite)) EXPECT_EQ(call.size, 1u);
+  for (const platform::sim::Call& call : sim.machine.dos.CallsOf(Op::kWrite))
+    EXPECT_EQ(call.size, 1u);
   EXPECT_EQ(sim.machine.dos.CallsOf(Op::kWrite).size(),
             sim.machine.dos.StandardOutput().size() - 1);  // the bell is not a write
 }
@@ -322,7 +370,9 @@ TEST(ConsoleWaitKey, RedirectedInputGivesOneByteThenNoMoreInput) {
   } cases[] = {
       {"a byte, then the input used up", "q", {}, {"q", "no more input"}},
       {"empty input", "", {}, {"no more input"}},
-      {"a read that fails", "q", {{.op = Op::kRead, .refusal = platform::Refusal::kReadFault}},
+      {"a read that fails",
+       "q",
+       {{.op = Op::kRead, .refusal = platform::Refusal::kReadFault}},
        {"no more input"}},
   };
   for (const Case& c : cases) {

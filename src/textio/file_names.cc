@@ -11,10 +11,14 @@ namespace {
 NamedDevice DeviceOf(std::string_view path) {
   if (path.size() < 5 || path[4] != ':') return NamedDevice::kNone;
   static constexpr std::array<std::pair<std::string_view, NamedDevice>, 9> kDevices = {{
-      {"KYBD", NamedDevice::kKeyboard}, {"SCRN", NamedDevice::kScreen},
-      {"CONS", NamedDevice::kConsole}, {"COM1", NamedDevice::kCom1},
-      {"COM2", NamedDevice::kCom2}, {"LPT1", NamedDevice::kLpt1},
-      {"LPT2", NamedDevice::kLpt2}, {"LPT3", NamedDevice::kLpt3},
+      {"KYBD", NamedDevice::kKeyboard},
+      {"SCRN", NamedDevice::kScreen},
+      {"CONS", NamedDevice::kConsole},
+      {"COM1", NamedDevice::kCom1},
+      {"COM2", NamedDevice::kCom2},
+      {"LPT1", NamedDevice::kLpt1},
+      {"LPT2", NamedDevice::kLpt2},
+      {"LPT3", NamedDevice::kLpt3},
       {"PIPE", NamedDevice::kPipe},
   }};
   for (const auto& [name, device] : kDevices) {
@@ -177,8 +181,7 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
   return result;
 }
 
-std::string CompletePathOrFail(Program& program, std::string_view path,
-                               platform::Access access) {
+std::string CompletePathOrFail(Program& program, std::string_view path, platform::Access access) {
   CompletedPath completed = CompletePath(program.dos(), path);
   std::string quoted(1, '"');
   quoted.append(path).push_back('"');

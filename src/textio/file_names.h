@@ -15,7 +15,16 @@ namespace doorhop::textio {
 
 /// The devices that a device name ("KYBD:", "SCRN:", ...) names.
 enum class NamedDevice : std::uint8_t {
-  kNone, kKeyboard, kScreen, kConsole, kCom1, kCom2, kLpt1, kLpt2, kLpt3, kPipe,
+  kNone,
+  kKeyboard,
+  kScreen,
+  kConsole,
+  kCom1,
+  kCom2,
+  kLpt1,
+  kLpt2,
+  kLpt3,
+  kPipe,
 };
 
 struct CompletedPath {
@@ -57,8 +66,7 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path);
 /// machine goes to Program::Fail. SCRN: and CONS: as an output and KYBD: and
 /// CONS: as an input are the console's standard output and input; COM1:,
 /// COM2:, LPT1: to LPT3: and PIPE: are not available.
-std::string CompletePathOrFail(Program& program, std::string_view path,
-                               platform::Access access);
+std::string CompletePathOrFail(Program& program, std::string_view path, platform::Access access);
 
 }  // namespace doorhop::textio
 

@@ -15,10 +15,14 @@ using Kind = CompletedPath::Kind;
 std::string Complete(platform::sim::SimMachine& machine, std::string_view path) {
   CompletedPath completed = CompletePath(machine.dos, path);
   switch (completed.kind) {
-    case Kind::kPath: return completed.path;
-    case Kind::kDevice: return "device";
-    case Kind::kBadName: return "bad";
-    case Kind::kDeviceUnavailable: return "unavailable";
+    case Kind::kPath:
+      return completed.path;
+    case Kind::kDevice:
+      return "device";
+    case Kind::kBadName:
+      return "bad";
+    case Kind::kDeviceUnavailable:
+      return "unavailable";
   }
   return "?";
 }
@@ -66,7 +70,9 @@ TEST(CompletePath, CompletesAndChecksAsDosDoes) {
       {"C:\\A;B", "bad", "a semicolon"},
       {"C:\\*.SYS", "bad", "a wildcard"},
       {"C:\\DOOR?.SYS", "bad", "a question mark"},
-      {"C:\\A\x01" "B", "bad", "a control byte"},
+      {"C:\\A\x01"
+       "B",
+       "bad", "a control byte"},
       {"C:\\A:B", "bad", "a colon that is no drive's"},
       {"C:\\\xe9t\xe9", "C:\\\xe9T\xe9", "bytes 80h to FFh unchanged, a to z upper-cased"},
       {"com1:", "device", "a device name in lower case"},

@@ -65,8 +65,7 @@ bool ItemReader::Refill() {
                  " bytes without ending");
   }
   std::size_t got = 0;
-  platform::Status status =
-      program.dos().Read(handle, std::span(buffer, kBlockSize), &got);
+  platform::Status status = program.dos().Read(handle, std::span(buffer, kBlockSize), &got);
   if (!status.ok()) program.Fail(status.message());
   position = 0;
   count = got;
@@ -87,8 +86,8 @@ void ItemReader::GatherRun(std::string& item, std::size_t& gathered,
     std::size_t run = static_cast<std::size_t>(end - start);
     if (gathered + run >= kItemLimit) FailAtTheLimit();
     gathered += run;
-    program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run),
-                   "an item of ", path);
+    program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run), "an item of ",
+                   path);
     position += run;
   } while (position == count && Refill());
 }

@@ -66,7 +66,11 @@ struct SyntaxCase {
 // None of these holds an LF outside quotes: both rules read them alike.
 const SyntaxCase kSyntaxCases[] = {
     {"empty file", "", "AR", {"end", "FAIL"}},
-    {"Ctrl-Z first", "\x1a" "abc\r\n", "AR", {"end", "FAIL"}},
+    {"Ctrl-Z first",
+     "\x1a"
+     "abc\r\n",
+     "AR",
+     {"end", "FAIL"}},
     {"CR LF lines", "ab\r\ncd\r\n", "RRA", {"[ab]", "[cd]", "end"}},
     {"last line without line end", "ab\r\ncd", "RRA", {"[ab]", "[cd]", "end"}},
     {"one more empty line", "ab\r\n\r\n", "RARR", {"[ab]", "more", "[]", "FAIL"}},
@@ -82,7 +86,9 @@ const SyntaxCase kSyntaxCases[] = {
     {"a tab behind stays", "ab\t \r\n", "R", {"[ab\t]"}},
     {"quoted with comma and spaces", "\" a, b \",c", "RR", {"[ a, b ]", "[c]"}},
     {"quoted over a line end", "\"a\r\nb\"\r\nc", "RR", {"[a\r\nb]", "[c]"}},
-    {"text after the closing quote is the next item", "\"ab\"  cd,e", "RRR",
+    {"text after the closing quote is the next item",
+     "\"ab\"  cd,e",
+     "RRR",
      {"[ab]", "[cd]", "[e]"}},
     {"quote closed, then CR LF", "\"ab\"  \r\ncd", "RR", {"[ab]", "[cd]"}},
     {"a quote never closed takes the rest", "\"ab\r\ncd,ef", "RA", {"[ab\r\ncd,ef]", "end"}},
@@ -90,7 +96,10 @@ const SyntaxCase kSyntaxCases[] = {
     {"tab then quote: a comma still ends it", "\t\"ab,cd\"", "RR", {"[ab]", "[cd\"]"}},
     {"tab then quote, closed", "\t\"a b\" x\r\n", "R", {"[a b]"}},
     {"CR alone ends a line", "ab\rcd\r", "RRA", {"[ab]", "[cd]", "end"}},
-    {"Ctrl-Z in the middle ends the data", "ab\r\ncd\x1a" "ef\r\ngh", "RRAR",
+    {"Ctrl-Z in the middle ends the data",
+     "ab\r\ncd\x1a"
+     "ef\r\ngh",
+     "RRAR",
      {"[ab]", "[cd]", "end", "FAIL"}},
     {"NUL bytes are removed", std::string("a\0b\r\n\"c\0d\"", 11), "RR", {"[ab]", "[cd]"}},
     {"bytes 80h to FFh unchanged", "\x80\xe9\xff\r\n", "R", {"[\x80\xe9\xff]"}},
@@ -117,50 +126,81 @@ struct LineEndCase {
 // them; under the CR-or-LF rule CR, LF, CR LF and LF CR each end a line.
 // Inside quotes both gather CR and LF.
 const LineEndCase kLineEndCases[] = {
-    {"CR LF", "ab\r\ncd\r\n", "PPA",
+    {"CR LF",
+     "ab\r\ncd\r\n",
+     "PPA",
      {"[ab] whole as written", "[cd] whole as written", "end"},
      {"[ab] whole as written", "[cd] whole as written", "end"}},
-    {"CR alone", "ab\rcd\r", "PPA",
+    {"CR alone",
+     "ab\rcd\r",
+     "PPA",
      {"[ab] whole as written", "[cd] whole as written", "end"},
      {"[ab] whole as written", "[cd] whole as written", "end"}},
-    {"LF alone", "ab\ncd\nef,g", "PPA",
+    {"LF alone",
+     "ab\ncd\nef,g",
+     "PPA",
      {"[abcdef]", "[g] as written", "end"},
      {"[ab] whole as written", "[cd] whole as written", "more"}},
-    {"LF CR", "ab\n\rcd\n\ref", "PPPA",
+    {"LF CR",
+     "ab\n\rcd\n\ref",
+     "PPPA",
      {"[abcdef]", "FAIL"},
      {"[ab] whole as written", "[cd] whole as written", "[ef] whole as written", "end"}},
-    {"LF LF: an empty line, or none", "ab\n\ncd\n", "PPPA",
+    {"LF LF: an empty line, or none",
+     "ab\n\ncd\n",
+     "PPPA",
      {"[abcd]", "FAIL"},
      {"[ab] whole as written", "[] whole as written", "[cd] whole as written", "end"}},
-    {"CR CR: an empty line", "ab\r\rcd", "PPP",
+    {"CR CR: an empty line",
+     "ab\r\rcd",
+     "PPP",
      {"[ab] whole as written", "[] whole as written", "[cd] whole as written"},
      {"[ab] whole as written", "[] whole as written", "[cd] whole as written"}},
-    {"CR LF CR: CR LF first, then CR alone", "ab\r\n\rcd", "PPP",
+    {"CR LF CR: CR LF first, then CR alone",
+     "ab\r\n\rcd",
+     "PPP",
      {"[ab] whole as written", "[] whole as written", "[cd] whole as written"},
      {"[ab] whole as written", "[] whole as written", "[cd] whole as written"}},
-    {"a lone LF between CR LF lines", "ab\r\n\ncd\r\n", "PPA",
+    {"a lone LF between CR LF lines",
+     "ab\r\n\ncd\r\n",
+     "PPA",
      {"[ab] whole as written", "[cd]", "end"},
      {"[ab] whole as written", "[] whole as written", "more"}},
-    {"a mixed file", "ab\r\ncd\nef\r\ngh", "PPPPA",
+    {"a mixed file",
+     "ab\r\ncd\nef\r\ngh",
+     "PPPPA",
      {"[ab] whole as written", "[cdef]", "[gh] whole as written", "FAIL"},
      {"[ab] whole as written", "[cd] whole as written", "[ef] whole as written",
       "[gh] whole as written", "end"}},
-    {"a last line without a line end", "ab\ncd", "PPA",
+    {"a last line without a line end",
+     "ab\ncd",
+     "PPA",
      {"[abcd]", "FAIL"},
      {"[ab] whole as written", "[cd] whole as written", "end"}},
-    {"an LF after the last line end", "ab\r\n\n", "PAPA",
+    {"an LF after the last line end",
+     "ab\r\n\n",
+     "PAPA",
      {"[ab] whole as written", "more", "[]", "end"},
      {"[ab] whole as written", "more", "[] whole as written", "end"}},
-    {"LF inside quotes, and after them", "\"a\nb\" \ncd", "PPA",
+    {"LF inside quotes, and after them",
+     "\"a\nb\" \ncd",
+     "PPA",
      {"[a\nb]", "[cd]", "end"},
      {"[a\nb]", "[cd] whole as written", "end"}},
-    {"blanks before an LF", "ab  \ncd", "PP",
+    {"blanks before an LF",
+     "ab  \ncd",
+     "PP",
      {"[ab  cd]", "FAIL"},
      {"[ab] whole", "[cd] whole as written"}},
-    {"a comma at the end of an LF line", "ab,\ncd", "PPP",
+    {"a comma at the end of an LF line",
+     "ab,\ncd",
+     "PPP",
      {"[ab] as written", "[cd]", "FAIL"},
      {"[ab] as written", "[] as written", "[cd] whole as written"}},
-    {"a Ctrl-Z right after an LF", "ab\n\x1a" "cd", "PA",
+    {"a Ctrl-Z right after an LF",
+     "ab\n\x1a"
+     "cd",
+     "PA",
      {"[ab]", "end"},
      {"[ab] whole as written", "end"}},
 };
@@ -216,8 +256,7 @@ TEST(ItemReader, TellsHowEachItemLayInTheFile) {
   for (LineEnds lineEnds : kBothRules) {
     for (const PlacementCase& c : kPlacementCases) {
       SCOPED_TRACE(std::string(c.name) + ", " + RuleName(lineEnds));
-      EXPECT_EQ(ReadScript(c.content, std::string(c.expected.size(), 'P'), lineEnds),
-                c.expected);
+      EXPECT_EQ(ReadScript(c.content, std::string(c.expected.size(), 'P'), lineEnds), c.expected);
     }
   }
 }
@@ -230,8 +269,8 @@ void ExpectTheSameAtEveryBlockBoundary(std::string_view name, std::string_view c
                                        std::string_view script, LineEnds lineEnds,
                                        const Results& expected) {
   for (std::size_t first = 0; first <= content.size(); ++first) {
-    SCOPED_TRACE(std::string(name) + ", " + RuleName(lineEnds) + ", byte " +
-                 std::to_string(first) + " first in the second block");
+    SCOPED_TRACE(std::string(name) + ", " + RuleName(lineEnds) + ", byte " + std::to_string(first) +
+                 " first in the second block");
     std::string shifted(ItemReader::kBlockSize - first - 2, 'f');
     shifted += "\r\n";
     shifted += content;
@@ -287,15 +326,27 @@ TEST(ItemReader, BlockBoundariesChangeNothing) {
     const char* script;
     Results expected;
   } cases[] = {
-      {"CR LF split across two blocks", std::string(511, 'a') + "\r\nb", "RR",
+      {"CR LF split across two blocks",
+       std::string(511, 'a') + "\r\nb",
+       "RR",
        {"[" + std::string(511, 'a') + "]", "[b]"}},
-      {"CR at the end of a block, then a byte put back", std::string(511, 'a') + "\rb", "RR",
+      {"CR at the end of a block, then a byte put back",
+       std::string(511, 'a') + "\rb",
+       "RR",
        {"[" + std::string(511, 'a') + "]", "[b]"}},
-      {"Ctrl-Z at offset 512", std::string(510, 'a') + "\r\n\x1a" "b", "RA",
+      {"Ctrl-Z at offset 512",
+       std::string(510, 'a') + "\r\n\x1a"
+                               "b",
+       "RA",
        {"[" + std::string(510, 'a') + "]", "end"}},
-      {"an item over three blocks", std::string(1300, 'x') + ",y", "RR",
+      {"an item over three blocks",
+       std::string(1300, 'x') + ",y",
+       "RR",
        {"[" + std::string(1300, 'x') + "]", "[y]"}},
-      {"an item of 300 bytes", std::string(300, 'z'), "RA", {"[" + std::string(300, 'z') + "]", "end"}},
+      {"an item of 300 bytes",
+       std::string(300, 'z'),
+       "RA",
+       {"[" + std::string(300, 'z') + "]", "end"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -74,8 +74,9 @@ void TextWriter::Flush(FileOnFailure onRefusal) {
   platform::Status status = dos.Write(handle, std::span(buffer, size), &taken);
   if (!status.ok()) FailWrite(onRefusal, status.message());
   if (taken < size) {
-    FailWrite(FileOnFailure::kClosedFirst, "write " + path + ": disk full (" + std::to_string(taken) +
-                                  " of " + std::to_string(size) + " bytes written)");
+    FailWrite(FileOnFailure::kClosedFirst, "write " + path + ": disk full (" +
+                                               std::to_string(taken) + " of " +
+                                               std::to_string(size) + " bytes written)");
   }
 }
 

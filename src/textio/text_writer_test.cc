@@ -21,7 +21,8 @@ struct WriterOnSim : ProgramOnSim {
   std::string Bytes() { return machine.dos.FileBytes(kBatch).value_or("<missing>"); }
   std::vector<std::size_t> WriteSizes() {
     std::vector<std::size_t> sizes;
-    for (const platform::sim::Call& call : machine.dos.CallsOf(Op::kWrite)) sizes.push_back(call.size);
+    for (const platform::sim::Call& call : machine.dos.CallsOf(Op::kWrite))
+      sizes.push_back(call.size);
     return sizes;
   }
   // Writes the two lines of a batch file and closes it: the failure's
@@ -153,12 +154,16 @@ TEST(TextWriter, RefusedWriteWhileAddingALineLeavesTheFileOpenAndEmpty) {
 // Without a cut back the file keeps what was taken; with one that is
 // refused too, the failure says so.
 TEST(TextWriter, AFailedWriteKeepsWhatWasTakenUnlessCutBack) {
-  for (auto onFailedWrite : {TextWriter::OnFailedWrite::kKeep, TextWriter::OnFailedWrite::kCutBack}) {
+  for (auto onFailedWrite :
+       {TextWriter::OnFailedWrite::kKeep, TextWriter::OnFailedWrite::kCutBack}) {
     SCOPED_TRACE(onFailedWrite == TextWriter::OnFailedWrite::kKeep ? "kept" : "cut back, refused");
     WriterOnSim sim;
     sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 2, .bytesTaken = 20, .path = kBatch});
-    sim.machine.dos.AddFault({.op = Op::kWrite, .nth = 3, .persistent = true,
-                              .refusal = Refusal::kWriteProtected, .path = kBatch});
+    sim.machine.dos.AddFault({.op = Op::kWrite,
+                              .nth = 3,
+                              .persistent = true,
+                              .refusal = Refusal::kWriteProtected,
+                              .path = kBatch});
     sim.writer.Open(kBatch, onFailedWrite);
     std::string failure = sim.WriteBatchAndClose();
     EXPECT_NE(failure.find("disk full"), std::string::npos) << failure;
@@ -182,7 +187,9 @@ TEST(TextWriter, RefusedCloseIsReportedWithTheFileClosed) {
 TEST(TextWriter, DeviceGetsRawModeOneByteWritesAndNoEndOfFileByte) {
   WriterOnSim sim;
   sim.writer.Open("C:\\WWIV\\NUL");
-  sim.writer.WriteLine("a\x1a" "b");
+  sim.writer.WriteLine(
+      "a\x1a"
+      "b");
   sim.writer.Close();
   EXPECT_EQ(sim.WriteSizes(), (std::vector<std::size_t>{1, 1, 1, 1}));
   EXPECT_EQ(sim.machine.dos.CallsOf(Op::kRawMode).size(), 1u);

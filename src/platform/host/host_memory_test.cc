@@ -103,18 +103,20 @@ TEST(HostMemory, ExhaustedMemoryReachesTheProgramsFailures) {
 #ifdef DOORHOP_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer's allocator reports exhausted memory itself";
 #endif
-  Ending ending = RunInChild([] {
-    struct LoggingSink final : textio::FailureSink {
-      [[noreturn]] void RaiseFailure(std::string_view what) override {
-        ChildLog(std::string(what).append("\n").c_str());
-        _exit(5);
-      }
-    };
-    textio::Program program(ThisMachine());
-    LoggingSink sink;
-    program.SetFailureSink(&sink);
-    AllocateTooMuch();
-  }, "went on\n");
+  Ending ending = RunInChild(
+      [] {
+        struct LoggingSink final : textio::FailureSink {
+          [[noreturn]] void RaiseFailure(std::string_view what) override {
+            ChildLog(std::string(what).append("\n").c_str());
+            _exit(5);
+          }
+        };
+        textio::Program program(ThisMachine());
+        LoggingSink sink;
+        program.SetFailureSink(&sink);
+        AllocateTooMuch();
+      },
+      "went on\n");
   EXPECT_EQ(ending.log, "out of memory\n");
   EXPECT_EQ(ending.end, "exit status 5");
 }
@@ -124,13 +126,15 @@ TEST(HostMemory, HasRoomForWhatTheAllocatorGives) {
 #ifdef DOORHOP_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer's allocator reports an impossible size itself";
 #endif
-  Ending ending = RunInChild([] {
-    HostMemory memory(LogRestore);
-    Handler handler;
-    memory.SetExhaustionHandler(&handler);
-    ChildLog(memory.HasRoomFor(64) ? "granted\n" : "refused\n");
-    ChildLog(memory.HasRoomFor(SIZE_MAX / 4) ? "granted\n" : "refused\n");
-  }, "went on\n");
+  Ending ending = RunInChild(
+      [] {
+        HostMemory memory(LogRestore);
+        Handler handler;
+        memory.SetExhaustionHandler(&handler);
+        ChildLog(memory.HasRoomFor(64) ? "granted\n" : "refused\n");
+        ChildLog(memory.HasRoomFor(SIZE_MAX / 4) ? "granted\n" : "refused\n");
+      },
+      "went on\n");
   EXPECT_EQ(ending.log, "granted\nrefused\nwent on\n");
   EXPECT_EQ(ending.end, "exit status 0");
 }

@@ -1,7 +1,7 @@
 #include "platform/msdos/ctrl_break_word.h"
 
-#include "platform/pc_key_words.h"
 #include "platform/msdos/runtime/real_mode.h"
+#include "platform/pc_key_words.h"
 
 namespace doorhop::platform::msdos {
 namespace {

@@ -7,9 +7,12 @@ namespace {
 
 Refusal RefusalOf(std::uint16_t error) {
   switch (error) {
-    case 0x02: return Refusal::kFileNotFound;
-    case 0x03: return Refusal::kPathNotFound;
-    case 0x04: return Refusal::kTooManyOpenFiles;
+    case 0x02:
+      return Refusal::kFileNotFound;
+    case 0x03:
+      return Refusal::kPathNotFound;
+    case 0x04:
+      return Refusal::kTooManyOpenFiles;
     case 0x05:  // access denied
     case 0x0C:  // access code not valid
     case 0x10:  // the current directory cannot be removed
@@ -19,9 +22,12 @@ Refusal RefusalOf(std::uint16_t error) {
     case 0x50:  // file exists
     case 0x52:  // directory entry cannot be made: the directory is full
       return Refusal::kAccessDenied;
-    case 0x06: return Refusal::kInvalidHandle;
-    case 0x0F: return Refusal::kInvalidDrive;
-    case 0x13: return Refusal::kWriteProtected;
+    case 0x06:
+      return Refusal::kInvalidHandle;
+    case 0x0F:
+      return Refusal::kInvalidDrive;
+    case 0x13:
+      return Refusal::kWriteProtected;
     case 0x14:  // unknown unit
     case 0x15:  // drive not ready
     case 0x1A:  // unknown media type

@@ -25,7 +25,7 @@ TEST(DosError, ExtendedErrorsBecomeRefusals) {
       {0x1D, -1, Refusal::kWriteFault, "DOS error 1Dh"},
       {0x1E, -1, Refusal::kReadFault, "DOS error 1Eh"},
       {0x1F, -1, Refusal::kGeneralFailure, "DOS error 1Fh"},
-      {0x20, -1, Refusal::kAccessDenied, "DOS error 20h"},   // held by another program
+      {0x20, -1, Refusal::kAccessDenied, "DOS error 20h"},      // held by another program
       {0x53, 0x00, Refusal::kWriteProtected, "DOS error 13h"},  // failed critical errors
       {0x53, 0x02, Refusal::kDriveNotReady, "DOS error 15h"},
       {0x53, 0x0A, Refusal::kWriteFault, "DOS error 1Dh"},
@@ -38,8 +38,8 @@ TEST(DosError, ExtendedErrorsBecomeRefusals) {
     Status status = DosRefusal(WithCriticalError(c.error, c.critical), "open C:\\DOOR.SYS");
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.refusal(), c.refusal);
-    EXPECT_EQ(status.message(), "open C:\\DOOR.SYS: " + std::string(RefusalName(c.refusal)) +
-                                    " (" + c.detail + ")");
+    EXPECT_EQ(status.message(),
+              "open C:\\DOOR.SYS: " + std::string(RefusalName(c.refusal)) + " (" + c.detail + ")");
   }
 }
 

@@ -157,8 +157,7 @@ Status MsDos::Write(Handle handle, std::span<const std::uint8_t> bytes, std::siz
   return Status::Ok();
 }
 
-Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
-                   std::uint64_t* position) {
+Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin, std::uint64_t* position) {
   std::string context = "seek " + NameOf(handle);
   if (offset < INT32_MIN || offset > INT32_MAX) {
     return Status::Refused(Refusal::kGeneralFailure, context, "beyond what DOS can seek");

@@ -55,8 +55,7 @@ class MsDos final : public Dos {
   // which this one does not.
   static constexpr int kNamedHandles = 20;
 
-  Status OpenOrCreate(std::string_view path, std::uint16_t openMode, bool create,
-                      Handle* handle);
+  Status OpenOrCreate(std::string_view path, std::uint16_t openMode, bool create, Handle* handle);
   // Keeps the path `dosHandle` was opened by; the handle.
   Handle Opened(std::uint16_t dosHandle, std::string_view path);
   std::string NameOf(Handle handle) const;

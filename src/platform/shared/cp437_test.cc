@@ -11,9 +11,9 @@ TEST(Cp437, GlyphsOfTheDosScreen) {
   struct Case {
     std::uint8_t byte;
     const char* utf8;
-  } cases[] = {{0x00, " "},        {0x01, "\u263A"}, {0x1B, "\u2190"}, {0x41, "A"},
-               {0x7F, "\u2302"},   {0x80, "\u00C7"}, {0xB0, "\u2591"}, {0xC9, "\u2554"},
-               {0xE0, "\u03B1"},   {0xE1, "\u00DF"}, {0xFE, "\u25A0"}, {0xFF, "\u00A0"}};
+  } cases[] = {{0x00, " "},      {0x01, "\u263A"}, {0x1B, "\u2190"}, {0x41, "A"},
+               {0x7F, "\u2302"}, {0x80, "\u00C7"}, {0xB0, "\u2591"}, {0xC9, "\u2554"},
+               {0xE0, "\u03B1"}, {0xE1, "\u00DF"}, {0xFE, "\u25A0"}, {0xFF, "\u00A0"}};
   for (const Case& c : cases) {
     std::string text;
     AppendUtf8(text, Cp437Glyph(c.byte));
@@ -31,7 +31,7 @@ TEST(Cp437, EveryByteHasItsOwnGlyphAndThePrintableOnesMapBack) {
       EXPECT_EQ(Cp437ByteOf(glyph), b) << b;
     }
   }
-  EXPECT_EQ(glyphs.size(), 255u);  // 00h and 20h both show as a blank
+  EXPECT_EQ(glyphs.size(), 255u);                    // 00h and 20h both show as a blank
   EXPECT_FALSE(Cp437ByteOf(U'\u20AC').has_value());  // the euro sign is not there
 }
 

@@ -31,19 +31,26 @@ TEST(DosAlias, NamesThatAreNoDosNamesGetShortOnes) {
       {{"a+b"}, "a+b=A_B~1", "a byte no DOS name may hold"},
       {{"..\\x"}, "..\\x=_X~1", "a backslash, and leading dots"},
       {{"archive.tar.gz"}, "archive.tar.gz=ARCHIV~1.GZ", "the last extension; other dots dropped"},
-      {{"My Long Name.Text"}, "My Long Name.Text=MYLONG~1.TEX", "blanks dropped, three bytes of extension"},
+      {{"My Long Name.Text"},
+       "My Long Name.Text=MYLONG~1.TEX",
+       "blanks dropped, three bytes of extension"},
       {{".profile"}, ".profile=PROFIL~1", "a leading dot opens no extension"},
       {{"door."}, "door.=DOOR~1", "nor does a dot at the end"},
       {{"..."}, "...=~1", "nothing but dots"},
-      {{"wwiv", "door.sys", "NODE1CON.FIG", "MY DOORS", "\xe9t\xe9", "DOORHO~1"}, "",
+      {{"wwiv", "door.sys", "NODE1CON.FIG", "MY DOORS", "\xe9t\xe9", "DOORHO~1"},
+       "",
        "DOS names get none"},
-      {{"doorhopping", "doorhopper"}, "doorhopper=DOORHO~1 doorhopping=DOORHO~2",
+      {{"doorhopping", "doorhopper"},
+       "doorhopper=DOORHO~1 doorhopping=DOORHO~2",
        "numbered in the byte order of the host names"},
-      {{"doorhopper", "DOORHO~1", "doorho~2"}, "doorhopper=DOORHO~3",
+      {{"doorhopper", "DOORHO~1", "doorho~2"},
+       "doorhopper=DOORHO~3",
        "never a name the directory holds, in any letter case"},
-      {{"doorhopper", "Doorhopper"}, "Doorhopper=DOORHO~1 doorhopper=DOORHO~2",
+      {{"doorhopper", "Doorhopper"},
+       "Doorhopper=DOORHO~1 doorhopper=DOORHO~2",
        "names that differ only in case get one each"},
-      {{"node1config", "node1config.old"}, "node1config=NODE1C~1 node1config.old=NODE1C~1.OLD",
+      {{"node1config", "node1config.old"},
+       "node1config=NODE1C~1 node1config.old=NODE1C~1.OLD",
        "an extension makes another alias"},
   };
   for (const Case& c : cases) {
@@ -95,9 +102,8 @@ TEST(DosAlias, AliasesAreDosNamesThatNothingElseInTheDirectoryIs) {
     std::set<std::string> aliased;
     std::set<std::string> seen;
     for (const std::string& name : names) seen.insert(UpperDosName(name));
-    auto needed = std::count_if(names.begin(), names.end(), [](const std::string& name) {
-      return !IsDosName(name);
-    });
+    auto needed = std::count_if(names.begin(), names.end(),
+                                [](const std::string& name) { return !IsDosName(name); });
     EXPECT_EQ(aliases.size(), static_cast<std::size_t>(needed));
     for (const DosAlias& alias : aliases) {
       SCOPED_TRACE(alias.hostName + "=" + alias.dosName);

@@ -66,8 +66,19 @@ bool AddComponent(std::string_view component, bool last, std::vector<std::string
 bool IsForbiddenInName(unsigned char b) {
   if (b < 0x20) return true;
   switch (b) {
-    case '"': case '*': case '+': case ',': case ':': case ';': case '<':
-    case '=': case '>': case '?': case '[': case ']': case '|':
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case ']':
+    case '|':
       return true;
     default:
       return false;
@@ -80,7 +91,8 @@ bool IsDosName(std::string_view name) {
   if (nameLength == 0 || nameLength > 8) return false;
   if (dot != std::string_view::npos) {
     std::string_view extension = name.substr(dot + 1);
-    if (extension.empty() || extension.size() > 3 || extension.find('.') != std::string_view::npos) {
+    if (extension.empty() || extension.size() > 3 ||
+        extension.find('.') != std::string_view::npos) {
       return false;
     }
   }
@@ -116,8 +128,7 @@ DosDevice DeviceNamed(std::string_view component) {
   return DosDevice::kNone;
 }
 
-Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context,
-                    DosPath* parsed) {
+Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context, DosPath* parsed) {
   DosPath result;
   std::string_view rest = path;
   if (HasDrivePrefix(rest)) {

@@ -42,8 +42,7 @@ struct DosPath {
 /// name's closing colon) is kPathNotFound; a drive letter that is no letter
 /// is kInvalidDrive.
 /// `context` opens the message of a refusal.
-Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context,
-                    DosPath* parsed);
+Status ParseDosPath(std::string_view path, Dos& dos, std::string_view context, DosPath* parsed);
 
 /// The device that a file name (one component) names, if any: NUL, CON,
 /// PRN, AUX, COM1 to COM4 or LPT1 to LPT3 in any letter case, with or
@@ -61,9 +60,7 @@ constexpr char UpperDosChar(char c) {
 }
 
 /// True when `path` begins with a drive: a byte and a colon.
-constexpr bool HasDrivePrefix(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':';
-}
+constexpr bool HasDrivePrefix(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
 /// The drive that a drive letter names: 'A' to 'Z' for a letter of either
 /// case, 0 for any other byte.

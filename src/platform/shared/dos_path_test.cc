@@ -59,8 +59,8 @@ TEST(ParseDosPath, TakesAPathApartAsTheDosKernelDoes) {
 }
 
 TEST(IsDosName, EightAndThreeBytesOfWhatANameMayHold) {
-  for (const char* name : {"WWIV", "door.sys", "NODE1CON.FIG", "A", "A.B", "ABCDEFGH.IJK", "MY DOORS",
-                           "\xe9t\xe9", "DOORHO~1", "~1"}) {
+  for (const char* name : {"WWIV", "door.sys", "NODE1CON.FIG", "A", "A.B", "ABCDEFGH.IJK",
+                           "MY DOORS", "\xe9t\xe9", "DOORHO~1", "~1"}) {
     EXPECT_TRUE(IsDosName(name)) << name;
   }
   for (const char* name : {"", ".", "..", "...", ".profile", "doorhopper", "NODE1CONFIG", "A.BCDE",

@@ -59,8 +59,7 @@ void SimDisplay::SetCursor(platform::CellPosition at) {
 void SimDisplay::WriteCells(platform::CellPosition at, std::span<const std::uint8_t> glyphs,
                             std::uint8_t attribute) {
   ++cellWrites;
-  if (!Inside(at.row, at.column) ||
-      static_cast<std::size_t>(width - at.column) < glyphs.size()) {
+  if (!Inside(at.row, at.column) || static_cast<std::size_t>(width - at.column) < glyphs.size()) {
     violations.push_back(std::to_string(glyphs.size()) + " glyphs written at " +
                          Place(at.row, at.column) + " of a row of " + std::to_string(width));
   }

@@ -17,16 +17,26 @@ constexpr std::string_view kStdoutName = "<stdout>";
 
 std::string_view OpName(Op op) {
   switch (op) {
-    case Op::kOpen: return "open";
-    case Op::kCreate: return "create";
-    case Op::kClose: return "close";
-    case Op::kRead: return "read";
-    case Op::kWrite: return "write";
-    case Op::kSeek: return "seek";
-    case Op::kDeviceInfo: return "device info";
-    case Op::kRawMode: return "raw mode";
-    case Op::kCurrentDirectory: return "current directory";
-    case Op::kMemory: return "memory";
+    case Op::kOpen:
+      return "open";
+    case Op::kCreate:
+      return "create";
+    case Op::kClose:
+      return "close";
+    case Op::kRead:
+      return "read";
+    case Op::kWrite:
+      return "write";
+    case Op::kSeek:
+      return "seek";
+    case Op::kDeviceInfo:
+      return "device info";
+    case Op::kRawMode:
+      return "raw mode";
+    case Op::kCurrentDirectory:
+      return "current directory";
+    case Op::kMemory:
+      return "memory";
   }
   return "?";
 }
@@ -157,15 +167,14 @@ std::string SimDos::PathOf(Handle handle) const {
   if (handle == platform::kStandardInput) return std::string(kStdinName);
   if (handle == platform::kStandardOutput) return std::string(kStdoutName);
   auto it = open.find(handle);
-  return it == open.end() ? std::string("<handle ") + std::to_string(handle) + ">"
-                          : it->second.key;
+  return it == open.end() ? std::string("<handle ") + std::to_string(handle) + ">" : it->second.key;
 }
 
 SimDos::OpenHandle* SimDos::Find(Handle handle, Op op) {
   auto it = open.find(handle);
   if (it != open.end()) return &it->second;
-  violations.push_back(std::string(OpName(op)) + " on handle " +
-                       std::to_string(handle) + ", which is not open");
+  violations.push_back(std::string(OpName(op)) + " on handle " + std::to_string(handle) +
+                       ", which is not open");
   return nullptr;
 }
 
@@ -179,8 +188,8 @@ Handle SimDos::Allocate(OpenHandle handle, Op op) {
   return number;
 }
 
-Status SimDos::Locate(std::string_view path, std::string_view context,
-                      DosPath* parsed, std::string* key) {
+Status SimDos::Locate(std::string_view path, std::string_view context, DosPath* parsed,
+                      std::string* key) {
   Status status = platform::shared::ParseDosPath(path, *this, context, parsed);
   if (!status.ok()) return status;
   if (drives.count(parsed->drive) == 0) {
@@ -310,8 +319,7 @@ Status SimDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* go
   return Status::Ok();
 }
 
-Status SimDos::Write(Handle handle, std::span<const std::uint8_t> bytes,
-                     std::size_t* taken) {
+Status SimDos::Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) {
   std::string path = PathOf(handle);
   Call& call = Log(Op::kWrite, path, bytes.size());
   std::string context = "write " + path;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/shared/dos_path.h"
 #include "platform/memory.h"
+#include "platform/shared/dos_path.h"
 
 namespace doorhop::platform::sim {
 
@@ -31,8 +31,16 @@ struct ProgramEnded {
 
 /// The calls that the log records and that faults can aim at.
 enum class Op : std::uint8_t {
-  kOpen, kCreate, kClose, kRead, kWrite, kSeek, kDeviceInfo, kRawMode,
-  kCurrentDirectory, kMemory,
+  kOpen,
+  kCreate,
+  kClose,
+  kRead,
+  kWrite,
+  kSeek,
+  kDeviceInfo,
+  kRawMode,
+  kCurrentDirectory,
+  kMemory,
 };
 std::string_view OpName(Op op);
 
@@ -146,8 +154,7 @@ class SimDos final : public platform::Dos, public platform::Memory {
   Status Create(std::string_view path, Handle* handle) override;
   Status Close(Handle handle) override;
   Status Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) override;
-  Status Write(Handle handle, std::span<const std::uint8_t> bytes,
-               std::size_t* taken) override;
+  Status Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) override;
   Status Seek(Handle handle, std::int64_t offset, platform::SeekOrigin origin,
               std::uint64_t* position) override;
   Status GetDeviceInfo(Handle handle, platform::DeviceInfo* info) override;
@@ -191,8 +198,8 @@ class SimDos final : public platform::Dos, public platform::Memory {
   // A set-up path already checked and made a key of.
   void AddDirectoryKey(std::string_view key);
   Status OpenOrCreate(Op op, std::string_view path, platform::Access access, Handle* handle);
-  Status Locate(std::string_view path, std::string_view context,
-                platform::shared::DosPath* parsed, std::string* key);
+  Status Locate(std::string_view path, std::string_view context, platform::shared::DosPath* parsed,
+                std::string* key);
   const Fault* Inject(Op op, std::string_view path);
   Call& Log(Op op, std::string_view path, std::size_t size = 0);
   Status Refuse(Call& call, Refusal refusal, std::string_view context);

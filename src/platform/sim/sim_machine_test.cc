@@ -35,15 +35,18 @@ TEST(SimMachine, ReportsCallsOnClosedHandlesAndReadsPastTheEndDespiteFaults) {
   SimMachine machine;
   machine.dos.AddFile("C:\\A.TXT", "a");
   for (Op op : {Op::kRead, Op::kWrite, Op::kSeek, Op::kDeviceInfo, Op::kRawMode}) {
-    machine.dos.AddFault({.op = op, .nth = 1, .persistent = true, .refusal = Refusal::kDriveNotReady});
+    machine.dos.AddFault(
+        {.op = op, .nth = 1, .persistent = true, .refusal = Refusal::kDriveNotReady});
   }
   std::uint8_t byte = 0;
   std::size_t count = 0;
   std::uint64_t position = 0;
   platform::DeviceInfo info;
   const Handle closed = 9;
-  EXPECT_EQ(machine.dos.Read(closed, std::span(&byte, 1), &count).refusal(), Refusal::kInvalidHandle);
-  EXPECT_EQ(machine.dos.Write(closed, std::span(&byte, 1), &count).refusal(), Refusal::kInvalidHandle);
+  EXPECT_EQ(machine.dos.Read(closed, std::span(&byte, 1), &count).refusal(),
+            Refusal::kInvalidHandle);
+  EXPECT_EQ(machine.dos.Write(closed, std::span(&byte, 1), &count).refusal(),
+            Refusal::kInvalidHandle);
   EXPECT_EQ(machine.dos.Seek(closed, 0, platform::SeekOrigin::kStart, &position).refusal(),
             Refusal::kInvalidHandle);
   EXPECT_EQ(machine.dos.GetDeviceInfo(closed, &info).refusal(), Refusal::kInvalidHandle);
@@ -113,8 +116,10 @@ TEST(SimMachine, FaultsFireOnTheNthMatchingCallOnceOrFromThenOn) {
 TEST(SimMachine, FaultsOnTheSameCallsCountEveryCall) {
   SimMachine machine;
   machine.dos.AddFile("C:\\A.TXT", "0123456789");
-  const Fault& first = machine.dos.AddFault({.op = Op::kRead, .nth = 2, .refusal = Refusal::kReadFault});
-  const Fault& third = machine.dos.AddFault({.op = Op::kRead, .nth = 3, .refusal = Refusal::kDriveNotReady});
+  const Fault& first =
+      machine.dos.AddFault({.op = Op::kRead, .nth = 2, .refusal = Refusal::kReadFault});
+  const Fault& third =
+      machine.dos.AddFault({.op = Op::kRead, .nth = 3, .refusal = Refusal::kDriveNotReady});
   for (int i = 0; i < 20; ++i) machine.dos.AddFault({.op = Op::kClose, .nth = 100});
   std::vector<std::string> results;
   for (int i = 0; i < 4; ++i) {

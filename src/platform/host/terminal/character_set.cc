@@ -65,8 +65,7 @@ CharacterSet CharacterSetOfLocale(const char* lcAll, const char* lcCtype, const 
 }
 
 CharacterSet CharacterSetOfEnvironment() {
-  return CharacterSetOfLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                              std::getenv("LANG"));
+  return CharacterSetOfLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
 }  // namespace doorhop::platform::host::terminal

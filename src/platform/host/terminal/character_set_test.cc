@@ -9,10 +9,14 @@ namespace {
 
 std::string NameOf(CharacterSet characters) {
   switch (characters.kind) {
-    case CharacterSet::Kind::kUtf8: return "UTF-8";
-    case CharacterSet::Kind::kCp437: return "code page 437";
-    case CharacterSet::Kind::kAscii: return "ASCII";
-    case CharacterSet::Kind::kIso8859: return "ISO 8859-" + std::to_string(characters.iso8859Part);
+    case CharacterSet::Kind::kUtf8:
+      return "UTF-8";
+    case CharacterSet::Kind::kCp437:
+      return "code page 437";
+    case CharacterSet::Kind::kAscii:
+      return "ASCII";
+    case CharacterSet::Kind::kIso8859:
+      return "ISO 8859-" + std::to_string(characters.iso8859Part);
   }
   return "?";
 }

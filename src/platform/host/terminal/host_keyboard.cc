@@ -21,8 +21,8 @@ constexpr std::size_t kLongestKeySequence = 64;
 bool HostKeyboard::TakeFirstKey(bool complete) {
   std::string& typed = terminal.input();
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size());
-  DecodedKey decoded = DecodeKey(bytes, complete, terminal.characterSet(),
-                                 terminal.CursorAnswerOutstanding());
+  DecodedKey decoded =
+      DecodeKey(bytes, complete, terminal.characterSet(), terminal.CursorAnswerOutstanding());
   if (decoded.consumed == 0) return false;
   if (decoded.cursorReport) {
     terminal.CursorAnswerArrived();

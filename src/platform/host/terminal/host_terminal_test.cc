@@ -51,7 +51,9 @@ struct Pty {
     }
     return bytes;
   }
-  void Type(std::string_view keys) { ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size())); }
+  void Type(std::string_view keys) {
+    ASSERT_EQ(write(master, keys.data(), keys.size()), ssize_t(keys.size()));
+  }
   struct termios Modes() {
     struct termios modes {};
     tcgetattr(slave, &modes);

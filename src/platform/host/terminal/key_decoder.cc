@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/shared/cp437.h"
 #include "platform/host/terminal/cursor_report.h"
 #include "platform/host/terminal/terminal_glyphs.h"
 #include "platform/pc_key_words.h"
+#include "platform/shared/cp437.h"
 
 namespace doorhop::platform::host::terminal {
 namespace {
@@ -65,14 +65,25 @@ Modifiers WithCtrl(Modifiers m) {
 // ESC [ 1 ; m A and ESC O A.
 std::optional<KeyWord> CursorLetter(std::uint8_t letter, Modifiers m) {
   switch (letter) {
-    case 'A': return EditingKey(kUpKey, m);
-    case 'B': return EditingKey(kDownKey, m);
-    case 'C': return EditingKey(kRightKey, m);
-    case 'D': return EditingKey(kLeftKey, m);
-    case 'H': return EditingKey(kHomeKey, m);
-    case 'F': return EditingKey(kEndKey, m);
-    case 'P': case 'Q': case 'R': case 'S': return FunctionKey(letter - 'P' + 1, m);
-    default: return std::nullopt;
+    case 'A':
+      return EditingKey(kUpKey, m);
+    case 'B':
+      return EditingKey(kDownKey, m);
+    case 'C':
+      return EditingKey(kRightKey, m);
+    case 'D':
+      return EditingKey(kLeftKey, m);
+    case 'H':
+      return EditingKey(kHomeKey, m);
+    case 'F':
+      return EditingKey(kEndKey, m);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return FunctionKey(letter - 'P' + 1, m);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -81,39 +92,81 @@ std::optional<KeyWord> CursorLetter(std::uint8_t letter, Modifiers m) {
 // F10 (and F0, here F10); the keypad's Enter.
 std::optional<KeyWord> Ss3Key(std::uint8_t letter, Modifiers m) {
   switch (letter) {
-    case 'a': return EditingKey(kUpKey, WithCtrl(m));
-    case 'b': return EditingKey(kDownKey, WithCtrl(m));
-    case 'c': return EditingKey(kRightKey, WithCtrl(m));
-    case 'd': return EditingKey(kLeftKey, WithCtrl(m));
-    case 't': return FunctionKey(5, m);
-    case 'u': return FunctionKey(6, m);
-    case 'v': return FunctionKey(7, m);
-    case 'l': return FunctionKey(8, m);
-    case 'w': return FunctionKey(9, m);
-    case 'x': case 'y': return FunctionKey(10, m);
-    case 'M': return kKeypadEnter;
-    default: return CursorLetter(letter, m);
+    case 'a':
+      return EditingKey(kUpKey, WithCtrl(m));
+    case 'b':
+      return EditingKey(kDownKey, WithCtrl(m));
+    case 'c':
+      return EditingKey(kRightKey, WithCtrl(m));
+    case 'd':
+      return EditingKey(kLeftKey, WithCtrl(m));
+    case 't':
+      return FunctionKey(5, m);
+    case 'u':
+      return FunctionKey(6, m);
+    case 'v':
+      return FunctionKey(7, m);
+    case 'l':
+      return FunctionKey(8, m);
+    case 'w':
+      return FunctionKey(9, m);
+    case 'x':
+    case 'y':
+      return FunctionKey(10, m);
+    case 'M':
+      return kKeypadEnter;
+    default:
+      return CursorLetter(letter, m);
   }
 }
 
 // ESC [ code ~ (and rxvt's ESC [ code $, ^ and @).
 std::optional<KeyWord> TildeKey(int code, Modifiers m) {
   switch (code) {
-    case 1: case 7: return EditingKey(kHomeKey, m);
-    case 4: case 8: return EditingKey(kEndKey, m);
-    case 2: return EditingKey(kInsertKey, m);
-    case 3: return EditingKey(kDeleteKey, m);
-    case 5: return EditingKey(kPageUpKey, m);
-    case 6: return EditingKey(kPageDownKey, m);
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(code - 10, m);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(code - 11, m);
-    case 23: case 24: return FunctionKey(code - 12, m);
+    case 1:
+    case 7:
+      return EditingKey(kHomeKey, m);
+    case 4:
+    case 8:
+      return EditingKey(kEndKey, m);
+    case 2:
+      return EditingKey(kInsertKey, m);
+    case 3:
+      return EditingKey(kDeleteKey, m);
+    case 5:
+      return EditingKey(kPageUpKey, m);
+    case 6:
+      return EditingKey(kPageDownKey, m);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(code - 10, m);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(code - 11, m);
+    case 23:
+    case 24:
+      return FunctionKey(code - 12, m);
     // F13 to F20 of the VT220's keyboard, which rxvt sends for Shift with
     // F3 to F10 (and the Linux console for Shift with F1 to F8).
-    case 25: case 26: return FunctionKey(code - 22, WithShift(m));
-    case 28: case 29: return FunctionKey(code - 23, WithShift(m));
-    case 31: case 32: case 33: case 34: return FunctionKey(code - 24, WithShift(m));
-    default: return std::nullopt;
+    case 25:
+    case 26:
+      return FunctionKey(code - 22, WithShift(m));
+    case 28:
+    case 29:
+      return FunctionKey(code - 23, WithShift(m));
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+      return FunctionKey(code - 24, WithShift(m));
+    default:
+      return std::nullopt;
   }
 }
 
@@ -126,16 +179,31 @@ constexpr std::string_view kConsoleFunctionFinals =
 // ESC [ and a final byte with no parameters.
 std::optional<KeyWord> BareCsiKey(std::uint8_t final, Modifiers m) {
   switch (final) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': return CursorLetter(final, m);
-    case 'a': return EditingKey(kUpKey, m);  // rxvt's Shift with the arrows
-    case 'b': return EditingKey(kDownKey, m);
-    case 'c': return EditingKey(kRightKey, m);
-    case 'd': return EditingKey(kLeftKey, m);
-    case 'G': return EditingKey(kPageDownKey, m);  // cons25
-    case 'I': return EditingKey(kPageUpKey, m);
-    case 'L': return EditingKey(kInsertKey, m);
-    case 'Z': return kShiftTab;
-    default: break;
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'F':
+      return CursorLetter(final, m);
+    case 'a':
+      return EditingKey(kUpKey, m);  // rxvt's Shift with the arrows
+    case 'b':
+      return EditingKey(kDownKey, m);
+    case 'c':
+      return EditingKey(kRightKey, m);
+    case 'd':
+      return EditingKey(kLeftKey, m);
+    case 'G':
+      return EditingKey(kPageDownKey, m);  // cons25
+    case 'I':
+      return EditingKey(kPageUpKey, m);
+    case 'L':
+      return EditingKey(kInsertKey, m);
+    case 'Z':
+      return kShiftTab;
+    default:
+      break;
   }
   std::size_t at = kConsoleFunctionFinals.find(static_cast<char>(final));
   if (at == std::string_view::npos) return std::nullopt;
@@ -165,12 +233,18 @@ std::optional<KeyWord> AltKey(std::uint8_t c) {
 
 std::optional<KeyWord> CharacterKey(std::uint8_t c) {
   switch (c) {
-    case 0x7F: return MakeKeyWord(kBackspaceScan, 0x08);  // Backspace
-    case 0x08: return MakeKeyWord(kBackspaceScan, 0x08);
-    case 0x09: return MakeKeyWord(kTabScan, 0x09);
-    case 0x0D: return MakeKeyWord(kEnterScan, 0x0D);
-    case 0x00: return MakeKeyWord(kTwoScan, 0x00);  // Ctrl-@: no character, ignored
-    default: return MakeKeyWord(0x00, c);
+    case 0x7F:
+      return MakeKeyWord(kBackspaceScan, 0x08);  // Backspace
+    case 0x08:
+      return MakeKeyWord(kBackspaceScan, 0x08);
+    case 0x09:
+      return MakeKeyWord(kTabScan, 0x09);
+    case 0x0D:
+      return MakeKeyWord(kEnterScan, 0x0D);
+    case 0x00:
+      return MakeKeyWord(kTwoScan, 0x00);  // Ctrl-@: no character, ignored
+    default:
+      return MakeKeyWord(0x00, c);
   }
 }
 
@@ -227,8 +301,7 @@ Parameters ReadParameters(std::span<const std::uint8_t> bytes, std::size_t* at) 
 
 // ESC [ [ A to E: the Linux console's F1 to F5. ESC [ [ and anything else
 // is cons25's function key, and what follows is a key of its own.
-DecodedKey DecodeLinuxFunctionKey(std::span<const std::uint8_t> bytes, bool complete,
-                                  Modifiers m) {
+DecodedKey DecodeLinuxFunctionKey(std::span<const std::uint8_t> bytes, bool complete, Modifiers m) {
   if (bytes.size() < 4) {
     return complete ? DecodedKey{3, BareCsiKey('[', m)} : DecodedKey{0, std::nullopt};
   }
@@ -257,12 +330,24 @@ DecodedKey DecodeCsi(std::span<const std::uint8_t> bytes, bool complete, bool al
   }
   int code = p.numbers[0];
   switch (final) {
-    case '~': decoded.key = TildeKey(code, m); break;
-    case '$': decoded.key = TildeKey(code, WithShift(m)); break;
-    case '^': decoded.key = TildeKey(code, WithCtrl(m)); break;
-    case '@': decoded.key = TildeKey(code, WithShift(WithCtrl(m))); break;
-    case 'Z': decoded.key = kShiftTab; break;
-    default: decoded.key = CursorLetter(final, m); break;
+    case '~':
+      decoded.key = TildeKey(code, m);
+      break;
+    case '$':
+      decoded.key = TildeKey(code, WithShift(m));
+      break;
+    case '^':
+      decoded.key = TildeKey(code, WithCtrl(m));
+      break;
+    case '@':
+      decoded.key = TildeKey(code, WithShift(WithCtrl(m)));
+      break;
+    case 'Z':
+      decoded.key = kShiftTab;
+      break;
+    default:
+      decoded.key = CursorLetter(final, m);
+      break;
   }
   return decoded;
 }
@@ -296,8 +381,8 @@ std::size_t CursorReportLength(std::span<const std::uint8_t> bytes, bool awaited
 
 }  // namespace
 
-DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
-                     CharacterSet characters, bool awaitingCursorReport) {
+DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete, CharacterSet characters,
+                     bool awaitingCursorReport) {
   std::uint8_t first = bytes[0];
   if (first >= 0x80) {
     if (characters == CharacterSet::kUtf8) return DecodeUtf8(bytes, complete);
@@ -327,7 +412,7 @@ DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
     return {decoded.consumed + 1, decoded.key};
   }
   if (second >= 0x80) return {1, kEscKey};
-  if (second == '\t') return {2, kShiftTab};  // the Linux console's Shift-Tab
+  if (second == '\t') return {2, kShiftTab};                      // the Linux console's Shift-Tab
   if (second < 0x20 || second == 0x7F) return {2, std::nullopt};  // Alt with a control key
   return {2, AltKey(second)};
 }

@@ -44,8 +44,8 @@ struct DecodedKey {
 /// ESC [ row ; column R is a cursor report, except that xterm sends F3 with
 /// Shift, Ctrl or Alt as ESC [ 1 ; m R: with row 1 it is a report only
 /// while `awaitingCursorReport`.
-DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete,
-                     CharacterSet characters, bool awaitingCursorReport = false);
+DecodedKey DecodeKey(std::span<const std::uint8_t> bytes, bool complete, CharacterSet characters,
+                     bool awaitingCursorReport = false);
 
 }  // namespace doorhop::platform::host::terminal
 

@@ -25,16 +25,44 @@ namespace {
 // Those of Debian's ncurses-base, then those of ncurses-term that many
 // callers use.
 const char* const kTerminals[] = {
-    "xterm",        "xterm-256color", "screen",         "screen-256color",
-    "tmux",         "tmux-256color",  "linux",          "vt100",
-    "vt102",        "vt220",          "rxvt",           "rxvt-unicode",
-    "rxvt-unicode-256color",          "Eterm",          "ansi",
-    "pcansi",       "cons25",         "putty",          "putty-256color",
-    "konsole",      "konsole-256color", "gnome",        "gnome-256color",
-    "vte",          "vte-256color",   "st",             "st-256color",
-    "xterm-new",    "kitty",          "alacritty",      "iterm2",
-    "mlterm",       "terminator",     "xfce",           "teraterm",
-    "Eterm-color",  "xterm-vt220",    "screen.xterm-256color",
+    "xterm",
+    "xterm-256color",
+    "screen",
+    "screen-256color",
+    "tmux",
+    "tmux-256color",
+    "linux",
+    "vt100",
+    "vt102",
+    "vt220",
+    "rxvt",
+    "rxvt-unicode",
+    "rxvt-unicode-256color",
+    "Eterm",
+    "ansi",
+    "pcansi",
+    "cons25",
+    "putty",
+    "putty-256color",
+    "konsole",
+    "konsole-256color",
+    "gnome",
+    "gnome-256color",
+    "vte",
+    "vte-256color",
+    "st",
+    "st-256color",
+    "xterm-new",
+    "kitty",
+    "alacritty",
+    "iterm2",
+    "mlterm",
+    "terminator",
+    "xfce",
+    "teraterm",
+    "Eterm-color",
+    "xterm-vt220",
+    "screen.xterm-256color",
 };
 
 struct Capability {
@@ -62,12 +90,12 @@ std::vector<Capability> CursorAndEditingKeys() {
   for (const Key& key : keys) {
     std::string name = key.modifiedName;
     capabilities.push_back({key.plainName, key.plain});
-    capabilities.push_back({name, key.plain});        // Shift
-    capabilities.push_back({name + "3", key.alt});    // Alt
-    capabilities.push_back({name + "4", key.alt});    // Shift and Alt
-    capabilities.push_back({name + "5", key.ctrl});   // Ctrl
-    capabilities.push_back({name + "6", key.ctrl});   // Ctrl and Shift
-    capabilities.push_back({name + "7", key.alt});    // Ctrl and Alt
+    capabilities.push_back({name, key.plain});       // Shift
+    capabilities.push_back({name + "3", key.alt});   // Alt
+    capabilities.push_back({name + "4", key.alt});   // Shift and Alt
+    capabilities.push_back({name + "5", key.ctrl});  // Ctrl
+    capabilities.push_back({name + "6", key.ctrl});  // Ctrl and Shift
+    capabilities.push_back({name + "7", key.alt});   // Ctrl and Alt
   }
   capabilities.push_back({"kbs", 0x0E08});   // Backspace
   capabilities.push_back({"kcbt", 0x0F00});  // Shift-Tab
@@ -130,7 +158,8 @@ TEST_P(TerminalDescription, CursorAndEditingKeysDecodeExactly) {
     SCOPED_TRACE(capability.name + " = " + ::testing::PrintToString(sequence));
     KeyWord expected = capability.key;
     for (const Exception& exception : kExceptions) {
-      if (GetParam() == std::string(exception.terminal) && capability.name == exception.capability) {
+      if (GetParam() == std::string(exception.terminal) &&
+          capability.name == exception.capability) {
         expected = exception.decodedAs;
       }
     }

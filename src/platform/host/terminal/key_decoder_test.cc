@@ -63,7 +63,10 @@ TEST(KeyDecoder, TerminalKeysGiveThePcKeysBytes) {
       {"Alt-Up is ignored", "\x1b[1;3A", kIgnored},
       {"Shift-Tab", "\x1b[Z", 0x00},
       {"Alt-x", "\x1bx", 0x00},
-      {"Alt-5", "\x1b" "5", 0x00},
+      {"Alt-5",
+       "\x1b"
+       "5",
+       0x00},
       {"Alt-minus", "\x1b-", 0x00},
       {"Alt-semicolon is ignored", "\x1b;", kIgnored},
       {"an unknown sequence is ignored", "\x1b[99~", kIgnored},
@@ -177,8 +180,8 @@ TEST(KeyDecoder, ModifiedCursorKeysGiveThePcKeysWords) {
 // read on (rxvt's "$" is an intermediate byte elsewhere): the key typed
 // after it is never swallowed.
 TEST(KeyDecoder, ASequenceLeavesTheNextKeyAlone) {
-  for (std::string sequence : {"\x1b[2$", "\x1b[[", "\x1b[M", "\x1bOy", "\x1b\x1b[B", "\x1b\t",
-                               "\x1bO2P", "\x1b[24@"}) {
+  for (std::string sequence :
+       {"\x1b[2$", "\x1b[[", "\x1b[M", "\x1bOy", "\x1b\x1b[B", "\x1b\t", "\x1bO2P", "\x1b[24@"}) {
     SCOPED_TRACE(sequence.substr(1));
     EXPECT_EQ(Decode(sequence + "x", false).second, sequence.size());
   }

@@ -1,7 +1,7 @@
 #include "platform/host/terminal/terminal_glyphs.h"
 
-#include "platform/shared/cp437.h"
 #include "platform/host/terminal/iso8859.h"
+#include "platform/shared/cp437.h"
 
 namespace doorhop::platform::host::terminal {
 

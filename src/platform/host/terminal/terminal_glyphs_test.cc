@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/shared/cp437.h"
 #include "platform/host/terminal/iso8859.h"
+#include "platform/shared/cp437.h"
 
 namespace doorhop::platform::host::terminal {
 namespace {

@@ -23,8 +23,8 @@ void* Heap::Allocate(std::size_t size) {
     Word header = *At(offset);
     std::size_t blockLength = header & ~kInUse;
     if ((header & kInUse) == 0) {
-      for (std::size_t next = offset + blockLength;
-           next < length && (*At(next) & kInUse) == 0; next = offset + blockLength) {
+      for (std::size_t next = offset + blockLength; next < length && (*At(next) & kInUse) == 0;
+           next = offset + blockLength) {
         blockLength += *At(next);
       }
       *At(offset) = static_cast<Word>(blockLength);

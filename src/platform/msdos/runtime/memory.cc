@@ -66,6 +66,12 @@ new_handler get_new_handler() noexcept { return doorhop::platform::msdos::runtim
 void* operator new(std::size_t size) { return doorhop::platform::msdos::runtime::Allocate(size); }
 void* operator new[](std::size_t size) { return doorhop::platform::msdos::runtime::Allocate(size); }
 void operator delete(void* block) noexcept { doorhop::platform::msdos::runtime::heap.Free(block); }
-void operator delete[](void* block) noexcept { doorhop::platform::msdos::runtime::heap.Free(block); }
-void operator delete(void* block, std::size_t) noexcept { doorhop::platform::msdos::runtime::heap.Free(block); }
-void operator delete[](void* block, std::size_t) noexcept { doorhop::platform::msdos::runtime::heap.Free(block); }
+void operator delete[](void* block) noexcept {
+  doorhop::platform::msdos::runtime::heap.Free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  doorhop::platform::msdos::runtime::heap.Free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  doorhop::platform::msdos::runtime::heap.Free(block);
+}

@@ -16,7 +16,7 @@ void doorhop_ctrl_c_handler();
 void doorhop_critical_error_handler();
 extern volatile std::uint16_t doorhop_critical_error;
 [[noreturn]] __attribute__((regparm(0))) void RuntimeStart(std::uint32_t dataEnd,
-                                                        std::uint32_t blockEnd);
+                                                           std::uint32_t blockEnd);
 }
 
 #ifdef DOORHOP_MEASURE_MEMORY
@@ -196,8 +196,7 @@ int TakeCriticalError() {
   start.criticalError = GetVector(0x24);
   std::uint16_t own = OwnSegment();
   SetVector(0x23, {own, OffsetOf(reinterpret_cast<const void*>(&doorhop_ctrl_c_handler))});
-  SetVector(0x24,
-            {own, OffsetOf(reinterpret_cast<const void*>(&doorhop_critical_error_handler))});
+  SetVector(0x24, {own, OffsetOf(reinterpret_cast<const void*>(&doorhop_critical_error_handler))});
 
   auto stackSize = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(__stack_size));
   std::uint32_t stackBottom = blockEnd - stackSize;
@@ -206,7 +205,8 @@ int TakeCriticalError() {
 #endif
   StartProgramHeap(reinterpret_cast<void*>(dataEnd), stackBottom - dataEnd);
 
-  for (void (**constructor)() = __init_array_start; constructor != __init_array_end; ++constructor) {
+  for (void (**constructor)() = __init_array_start; constructor != __init_array_end;
+       ++constructor) {
     (*constructor)();
   }
   EndProgram(main());
