@@ -56,6 +56,8 @@ int ListNames(int directory, std::vector<std::string>* names) {
   }
 }
 
+shared::HostDirectoryId IdOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
 bool DirectoryIdOf(int directory, shared::HostDirectoryId* id) {
   struct stat info;
   if (fstat(directory, &info) != 0) return false;
@@ -260,7 +262,7 @@ class Walker {
   // for a target written through other links, as the host resolves it now
   // (what is then walked is checked step by step all the same).
   bool InsideDrive(const std::string& target, std::vector<std::string>* parts) const {
-    std::vector<std::string> rootParts = HostComponents(drive.realRoot);
+    std::vector<std::string> rootParts = HostComponents(RealRootOf(drive));
     if (PartsBelow(rootParts, target, parts)) return true;
     char resolved[PATH_MAX];
     return realpath(target.c_str(), resolved) != nullptr && PartsBelow(rootParts, resolved, parts);
@@ -289,11 +291,7 @@ const HostDrive* DriveAt(int directory, const std::vector<const HostDrive*>& dri
   struct stat here;
   if (fstat(directory, &here) != 0) return nullptr;
   for (const HostDrive* drive : drives) {
-    struct stat root;
-    if (fstat(drive->root.get(), &root) == 0 && root.st_dev == here.st_dev &&
-        root.st_ino == here.st_ino) {
-      return drive;
-    }
+    if (drive->rootId == IdOf(here)) return drive;
   }
   return nullptr;
 }
@@ -318,8 +316,8 @@ bool KeepAlias(int directory, const std::string& hostName, shared::KeptAliases* 
   return false;
 }
 
-// An absolute host path's components with "x/.." pairs taken out as
-// written, as the sysop means them.
+// A host path's components with "x/.." pairs taken out as written, as the
+// sysop means them; the ".." that lead above a relative path's start stay.
 std::deque<std::string> Normalized(const std::string& path) {
   std::deque<std::string> parts;
   for (std::string& part : HostComponents(path)) {
@@ -332,21 +330,19 @@ std::deque<std::string> Normalized(const std::string& path) {
   return parts;
 }
 
-}  // namespace
-
-HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others) {
-  HostDrive drive;
-  std::string path = configured;
-  if (path.empty()) return drive;
-  if (path[0] != '/') {
-    char working[PATH_MAX];
-    if (getcwd(working, sizeof working) == nullptr) return drive;
-    path = std::string(working) + "/" + path;
+std::string Joined(bool absolute, const std::deque<std::string>& parts) {
+  std::string path = absolute ? "/" : "";
+  for (const std::string& part : parts) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += part;
   }
-  std::deque<std::string> pending = Normalized(path);
-  std::string normalized;  // as the walk below takes it, for the fallback at the end
-  for (const std::string& part : pending) normalized += "/" + part;
-  if (normalized.empty()) normalized = "/";
+  return path.empty() ? "." : path;
+}
+
+// The way to a drive's root from the host's root, `pending`, walked as the
+// host walks it until it enters the root of one of `others`, and from there
+// as a path inside that drive.
+UniqueFd WalkWayIn(std::deque<std::string> pending, const std::vector<const HostDrive*>& others) {
   UniqueFd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
   int links = 0;
   while (current.valid()) {
@@ -359,11 +355,10 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
       Walker walker(*outer, noAliases, "open the drive");
       if (!walker.WalkHostNames(rest, /*last=*/true, /*throughLink=*/false, &end).ok() ||
           !end.exists || !S_ISDIR(end.info.st_mode)) {
-        return drive;
+        return UniqueFd();
       }
-      current.Reset(openat(end.directory.get(), end.name.c_str(),
-                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      break;
+      return UniqueFd(openat(end.directory.get(), end.name.c_str(),
+                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     if (pending.empty()) break;
     std::string part = std::move(pending.front());
@@ -373,12 +368,12 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
       continue;
     }
     struct stat info;
-    if (fstatat(current.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return drive;
+    if (fstatat(current.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return UniqueFd();
     if (S_ISLNK(info.st_mode)) {
       char target[PATH_MAX];
       ssize_t length = readlinkat(current.get(), part.c_str(), target, sizeof target);
       if (++links > kMaxLinks || length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
-        return drive;
+        return UniqueFd();
       }
       std::string text(target, static_cast<std::size_t>(length));
       std::vector<std::string> parts = HostComponents(text);
@@ -386,19 +381,51 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
       if (text[0] == '/') current.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
       continue;
     }
-    if (!S_ISDIR(info.st_mode)) return drive;
+    if (!S_ISDIR(info.st_mode)) return UniqueFd();
     current.Reset(openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
-  if (!current.valid()) return drive;
+  return current;
+}
+
+}  // namespace
+
+const std::string& RealRootOf(const HostDrive& drive) {
+  if (drive.realRoot) return *drive.realRoot;
   char real[PATH_MAX];
-  std::string self = "/proc/self/fd/" + std::to_string(current.get());
+  std::string self = "/proc/self/fd/" + std::to_string(drive.root.get());
   ssize_t length = readlink(self.c_str(), real, sizeof real);
   if (length > 0 && static_cast<std::size_t>(length) < sizeof real) {
-    drive.realRoot.assign(real, static_cast<std::size_t>(length));
-  } else if (realpath(normalized.c_str(), real) != nullptr) {
-    drive.realRoot = real;
+    drive.realRoot.emplace(real, static_cast<std::size_t>(length));
+  } else {
+    drive.realRoot.emplace(realpath(drive.way.c_str(), real) != nullptr ? real : "");
   }
-  drive.root = std::move(current);
+  return *drive.realRoot;
+}
+
+HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others) {
+  HostDrive drive;
+  if (configured.empty()) return drive;
+  bool absolute = configured[0] == '/';
+  std::deque<std::string> parts = Normalized(configured);
+  drive.way = Joined(absolute, parts);
+  UniqueFd root;
+  if (others.empty()) {
+    // No other drive's root can lie on the way: it is the host's to follow.
+    root.Reset(openat(AT_FDCWD, drive.way.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  } else {
+    if (!absolute) {
+      char working[PATH_MAX];
+      if (getcwd(working, sizeof working) == nullptr) return drive;
+      parts = Normalized(std::string(working) + "/" + configured);
+    }
+    root = WalkWayIn(std::move(parts), others);
+  }
+  struct stat info;
+  // A directory removed meanwhile, such as a working directory that is
+  // gone, is missing.
+  if (!root.valid() || fstat(root.get(), &info) != 0 || info.st_nlink == 0) return drive;
+  drive.root = std::move(root);
+  drive.rootId = IdOf(info);
   return drive;
 }
 

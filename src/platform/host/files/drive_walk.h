@@ -9,23 +9,32 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/shared/dos_alias.h"
 #include "platform/host/files/unique_fd.h"
+#include "platform/shared/dos_alias.h"
 #include "platform/status.h"
 
 namespace doorhop::platform::host::files {
 
-/// A drive on the host: its root directory's real path (no links in it)
-/// and a handle on that directory, held for the run; none when the
-/// directory is missing.
+/// A drive on the host: a handle on its root directory, held for the run
+/// (none when the directory is missing), and which directory that is.
 struct HostDrive {
-  std::string realRoot;
   UniqueFd root;
+  shared::HostDirectoryId rootId;
+  /// The path the root was opened by, "x/.." pairs taken out.
+  std::string way;
+  /// The root's real path, once RealRootOf has learnt it.
+  mutable std::optional<std::string> realRoot;
 };
+
+/// The real path (no links in it) of the drive's root directory, learnt
+/// on the first call; "" when it cannot be told. REQUIRES: `drive.root`
+/// valid.
+const std::string& RealRootOf(const HostDrive& drive);
 
 /// Opens the directory that a drive is mapped onto, `configured` (relative
 /// to the working directory unless absolute; "x/.." pairs are taken out as
@@ -33,8 +42,8 @@ struct HostDrive {
 /// follows it, links and all, until it enters the root of one of the other
 /// drives, `others`: from there on it is walked as a path inside that
 /// drive, so that nobody who can write inside that drive can swing this one
-/// out of it. No root handle when the directory is missing or cannot be
-/// reached so.
+/// out of it. No root handle when the directory is missing (or has been
+/// removed) or cannot be reached so.
 HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others);
 
 /// Where a walk ended: the directory the last component lies in, and the

@@ -115,21 +115,8 @@ class HostDos final : public Dos {
  public:
   HostDos(HostSettings settings, std::function<void()> beforeExit)
       : settings(std::move(settings)), beforeExit(std::move(beforeExit)) {
-    // A drive inside another is reached through it (drive_walk.h). Which
-    // directories are drives' roots is learnt first, each opened on its own
-    // way; then each drive is opened for good with the others' roots known,
-    // whatever the order or the spelling of their paths.
-    std::map<char, HostDrive> alone;
-    for (const auto& [letter, directory] : this->settings.drives) {
-      alone[letter] = OpenDriveRoot(directory, {});
-    }
-    for (const auto& [letter, directory] : this->settings.drives) {
-      std::vector<const HostDrive*> others;
-      for (const auto& [other, drive] : alone) {
-        if (other != letter && drive.root.valid()) others.push_back(&drive);
-      }
-      drives[letter] = OpenDriveRoot(directory, others);
-    }
+    OpenDrives();
+    if (this->settings.currentFromWorkingDirectory) FindWorkingDirectory();
   }
 
   Status Open(std::string_view path, Access access, Handle* handle) override {
@@ -384,6 +371,57 @@ class HostDos final : public Dos {
     return Status::Ok();
   }
 
+  // A drive inside another is reached through it (drive_walk.h). Which
+  // directories are drives' roots is learnt first, each opened on its own
+  // way; then, where there are others, each drive is opened for good with
+  // the others' roots known, whatever the order or the spelling of their
+  // paths.
+  void OpenDrives() {
+    std::map<char, HostDrive> alone;
+    std::vector<const HostDrive*> found;
+    for (const auto& [letter, directory] : settings.drives) {
+      HostDrive& drive = alone[letter] = OpenDriveRoot(directory, {});
+      if (drive.root.valid()) found.push_back(&drive);
+    }
+    for (const auto& [letter, directory] : settings.drives) {
+      HostDrive& drive = alone[letter];
+      // Alone, a drive has no other's root on its way; missing, it stays so.
+      if (found.size() < 2 || !drive.root.valid()) {
+        drives[letter] = std::move(drive);
+        continue;
+      }
+      std::vector<const HostDrive*> others;
+      for (const HostDrive* other : found) {
+        if (other != &drive) others.push_back(other);
+      }
+      drives[letter] = OpenDriveRoot(directory, others);
+    }
+  }
+
+  void FindWorkingDirectory() {
+    std::string working = RealPath(".");
+    settings.currentDrive = settings.drives.begin()->first;
+    std::size_t deepest = 0;
+    for (const auto& [letter, drive] : drives) {
+      if (!drive.root.valid() || working.empty()) continue;
+      const std::string& root = RealRootOf(drive);
+      if (root.empty() || !IsWithin(working, root)) continue;
+      std::string below = working.size() > root.size()
+                              ? working.substr(root.size() + (root == "/" ? 0 : 1))
+                              : std::string();
+      std::string dosDirectory;
+      if (DosDirectoryOf(drive, below, &keptAliases, &dosDirectory)) {
+        settings.currentDirectories[letter] = std::move(dosDirectory);
+      } else {
+        settings.unnamedCurrentDirectories.insert(letter);
+      }
+      if (root.size() + 1 > deepest) {
+        deepest = root.size() + 1;
+        settings.currentDrive = letter;
+      }
+    }
+  }
+
   Status Resolve(std::string_view path, std::string_view context, Target* target) {
     shared::DosPath parsed;
     Status status = shared::ParseDosPath(path, *this, context, &parsed);
@@ -403,34 +441,26 @@ class HostDos final : public Dos {
       parsed.components.pop_back();
       if (parsed.components.empty()) return Status::Ok();
       WalkEnd directory;
-      status = WalkDrivePath(drive->second, settings.keptAliases, parsed.components, context,
+      status = WalkDrivePath(drive->second, keptAliases, parsed.components, context,
                              &directory);
       if (status.ok() && (!directory.exists || !S_ISDIR(directory.info.st_mode))) {
         status = Status::Refused(Refusal::kPathNotFound, context);
       }
       return status;
     }
-    return WalkDrivePath(drive->second, settings.keptAliases, parsed.components, context,
+    return WalkDrivePath(drive->second, keptAliases, parsed.components, context,
                          &target->end);
   }
 
   HostSettings settings;
   std::function<void()> beforeExit;
   std::map<char, HostDrive> drives;
+  // The aliases in the current directories' DOS names, by the directory
+  // they are in, kept for the run.
+  shared::KeptAliases keptAliases;
   std::map<Handle, OpenEntry> handles;
   Handle nextHandle = 5;
 };
-
-// The DOS form of `working`, a real path inside `drive`; false when it
-// cannot be given one.
-bool WorkingDirectoryOnDrive(const std::string& working, const HostDrive& drive,
-                             shared::KeptAliases* kept, std::string* dosDirectory) {
-  const std::string& root = drive.realRoot;
-  std::string below = working.size() > root.size()
-                          ? working.substr(root.size() + (root == "/" ? 0 : 1))
-                          : std::string();
-  return DosDirectoryOf(drive, below, kept, dosDirectory);
-}
 
 }  // namespace
 
@@ -446,30 +476,10 @@ HostSettings HostSettingsFromEnvironment() {
     if (!directory.empty()) settings.drives[letter] = std::string(directory);
   }
   if (settings.drives.empty()) {
-    settings.drives['C'] = ".";  // the host's services resolve it once
+    settings.drives['C'] = ".";
     settings.currentDrive = 'C';
-    return settings;
-  }
-  std::string working = RealPath(".");
-  settings.currentDrive = settings.drives.begin()->first;
-  std::size_t deepest = 0;
-  for (const auto& [letter, directory] : settings.drives) {
-    // The root as the host's services will open it (drive_walk.h).
-    HostDrive drive = OpenDriveRoot(directory, {});
-    const std::string& root = drive.realRoot;
-    if (!drive.root.valid() || root.empty() || working.empty() || !IsWithin(working, root)) {
-      continue;
-    }
-    std::string dosDirectory;
-    if (WorkingDirectoryOnDrive(working, drive, &settings.keptAliases, &dosDirectory)) {
-      settings.currentDirectories[letter] = std::move(dosDirectory);
-    } else {
-      settings.unnamedCurrentDirectories.insert(letter);
-    }
-    if (root.size() + 1 > deepest) {
-      deepest = root.size() + 1;
-      settings.currentDrive = letter;
-    }
+  } else {
+    settings.currentFromWorkingDirectory = true;
   }
   return settings;
 }

@@ -48,17 +48,32 @@ std::string ReadStart(Dos& dos, std::string_view path) {
 }
 
 // The settings that the environment gives with `variables` set and the
-// working directory at `working`.
-HostSettings SettingsFromEnvironment(const std::map<std::string, std::string>& variables,
-                                     const std::string& working) {
+// working directory at `working`, and the host's services made from them
+// there.
+struct FromEnvironment {
+  HostSettings settings;
+  std::unique_ptr<Dos> dos;
+};
+
+FromEnvironment DosFromEnvironment(const std::map<std::string, std::string>& variables,
+                                   const std::string& working) {
   for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
   char former[4096];
   EXPECT_NE(getcwd(former, sizeof former), nullptr);
   EXPECT_EQ(chdir(working.c_str()), 0);
-  HostSettings settings = HostSettingsFromEnvironment();
+  FromEnvironment made;
+  made.settings = HostSettingsFromEnvironment();
+  made.dos = NewHostDos(made.settings);
   EXPECT_EQ(chdir(former), 0);
   for (const auto& [name, value] : variables) unsetenv(name.c_str());
-  return settings;
+  return made;
+}
+
+// The current directory of `drive`, or the refusal.
+std::string CurrentDirectoryOf(Dos& dos, char drive) {
+  std::string directory;
+  Status status = dos.CurrentDirectory(drive, &directory);
+  return status.ok() ? directory : std::string(RefusalName(status.refusal()));
 }
 
 TEST(HostDos, NothingOutsideTheDriveCanBeReached) {
@@ -291,16 +306,17 @@ TEST(HostDos, DrivesComeFromTheEnvironment) {
   ScratchDir c;
   ScratchDir d;
   c.MakeDirectory("bbs/door");
-  HostSettings settings = SettingsFromEnvironment(
+  FromEnvironment two = DosFromEnvironment(
       {{"DOORHOP_DRIVE_C", c.path()}, {"DOORHOP_DRIVE_d", d.path()}}, c.At("bbs/door"));
-  EXPECT_EQ(settings.drives.size(), 2u);
-  EXPECT_EQ(settings.currentDrive, 'C');
-  EXPECT_EQ(settings.currentDirectories['C'], "bbs\\door");
+  EXPECT_EQ(two.settings.drives.size(), 2u);
+  EXPECT_EQ(two.dos->CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectoryOf(*two.dos, 'C'), "bbs\\door");
+  EXPECT_EQ(CurrentDirectoryOf(*two.dos, 'D'), "");
 
-  HostSettings none = HostSettingsFromEnvironment();
-  ASSERT_EQ(none.drives.size(), 1u);
-  EXPECT_EQ(none.currentDrive, 'C');
-  EXPECT_EQ(none.currentDirectories['C'], "");
+  FromEnvironment none = DosFromEnvironment({}, c.At("bbs/door"));
+  ASSERT_EQ(none.settings.drives.size(), 1u);
+  EXPECT_EQ(none.dos->CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectoryOf(*none.dos, 'C'), "");
 
   // The current directory is worked out against the root the drive is
   // opened at: "x/.." taken out as written, not after the link in front.
@@ -309,9 +325,9 @@ TEST(HostDos, DrivesComeFromTheEnvironment) {
   base.MakeDirectory("b/c");
   base.MakeDirectory("b/x");
   ASSERT_EQ(symlink(base.At("b/c").c_str(), base.At("a/link").c_str()), 0);
-  HostSettings dotted = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", base.At("a/link/..")}},
-                                                base.At("b/x"));
-  EXPECT_EQ(dotted.currentDirectories.count('C'), 0u);  // b/x is not on the drive at a
+  FromEnvironment dotted =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", base.At("a/link/..")}}, base.At("b/x"));
+  EXPECT_EQ(CurrentDirectoryOf(*dotted.dos, 'C'), "");  // b/x is not on the drive at a
 }
 
 // A working directory whose host name is no DOS name is named by its
@@ -333,9 +349,8 @@ TEST(HostDos, AWorkingDirectoryWithoutADosNameGoesByItsAlias) {
     drive.WriteFile(std::string(c.working) + "/DOORHOP.CFG", "the node's own");
     drive.WriteFile("bbs/DOORHOPP.ER/DOORHOP.CFG", "a look-alike");
     drive.WriteFile("bbs/A_B/DOORHOP.CFG", "a look-alike");
-    HostSettings settings = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At(c.working));
-    EXPECT_EQ(settings.currentDirectories['C'], c.dosDirectory);
-    auto dos = NewHostDos(settings);
+    auto dos = DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At(c.working)).dos;
+    EXPECT_EQ(CurrentDirectoryOf(*dos, 'C'), c.dosDirectory);
     EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "the node's own");
     EXPECT_EQ(ReadStart(*dos, std::string("C:\\") + c.dosDirectory + "\\DOORHOP.CFG"), "the node's own");
   }
@@ -351,14 +366,13 @@ TEST(HostDos, AliasesNeverMeetTheNamesOfTheirDirectory) {
   drive.WriteFile("bbs/DOORHO~1/DOORHOP.CFG", "an 8.3 name");
   drive.WriteFile("bbs/doorhopper/DOORHOP.CFG", "doorhopper");
   drive.WriteFile("bbs/doorhopping/DOORHOP.CFG", "doorhopping");
-  HostSettings node1 = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
-                                               drive.At("bbs/node1config"));
-  EXPECT_EQ(node1.currentDirectories['C'], "bbs\\NODE1C~1");
-  EXPECT_EQ(ReadStart(*NewHostDos(node1), "DOORHOP.CFG"), "node 1");
-  HostSettings hopper = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
-                                                drive.At("bbs/doorhopper"));
-  EXPECT_EQ(hopper.currentDirectories['C'], "bbs\\DOORHO~2");
-  auto dos = NewHostDos(hopper);
+  auto node1 =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At("bbs/node1config")).dos;
+  EXPECT_EQ(CurrentDirectoryOf(*node1, 'C'), "bbs\\NODE1C~1");
+  EXPECT_EQ(ReadStart(*node1, "DOORHOP.CFG"), "node 1");
+  auto dos =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At("bbs/doorhopper")).dos;
+  EXPECT_EQ(CurrentDirectoryOf(*dos, 'C'), "bbs\\DOORHO~2");
   EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "doorhopper");
   EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\DOORHO~1\\DOORHOP.CFG"), "an 8.3 name");
   EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\DOORHO~3\\DOORHOP.CFG"), "doorhopping");
@@ -374,13 +388,13 @@ TEST(HostDos, AliasesNeverMeetTheNamesOfTheirDirectory) {
 TEST(HostDos, TheWorkingDirectoryKeepsItsAliasForTheRun) {
   ScratchDir drive;
   drive.WriteFile("bbs/node1config/DOORHOP.CFG", "node 1");
-  HostSettings settings = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
-                                                  drive.At("bbs/node1config"));
-  auto dos = NewHostDos(settings);
+  FromEnvironment made =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At("bbs/node1config"));
+  Dos* dos = made.dos.get();
   drive.WriteFile("bbs/node1caaaa/DOORHOP.CFG", "a newcomer");  // it would come first
   EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "node 1");
   EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\NODE1C~2\\DOORHOP.CFG"), "a newcomer");
-  EXPECT_EQ(ReadStart(*NewHostDos(HostSettings{.drives = settings.drives}),
+  EXPECT_EQ(ReadStart(*NewHostDos(HostSettings{.drives = made.settings.drives}),
                       "C:\\BBS\\NODE1C~1\\DOORHOP.CFG"),
             "a newcomer");  // a run that starts now numbers afresh
   ASSERT_EQ(rename(drive.At("bbs/node1config").c_str(), drive.At("bbs/node1config.old").c_str()), 0);
