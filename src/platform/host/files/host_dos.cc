@@ -78,7 +78,7 @@ Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_vi
   if (!status.ok()) return status;
   // Non-blocking, so that something swapped in for the file meanwhile (a
   // pipe) cannot hang the opening; a regular file ignores the flag.
-  fd->Reset(openat(end.directory.get(), end.name.c_str(),
+  fd->Reset(openat(end.directory, end.name.c_str(),
                    flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
   if (!fd->valid()) return HostError(errno, context, Refusal::kAccessDenied);
   // What was opened is checked again: it may have been swapped meanwhile.
@@ -161,7 +161,7 @@ class HostDos final : public Dos {
         if (!status.ok()) return status;
       } else {
         std::string name = shared::UpperDosName(target.end.name);
-        fd.Reset(openat(target.end.directory.get(), name.c_str(),
+        fd.Reset(openat(target.end.directory, name.c_str(),
                         O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666));
         if (!fd.valid() && errno == EEXIST && round < 3) continue;
         if (!fd.valid()) return HostError(errno, context, Refusal::kAccessDenied);
@@ -380,7 +380,7 @@ class HostDos final : public Dos {
     std::map<char, HostDrive> alone;
     std::vector<const HostDrive*> found;
     for (const auto& [letter, directory] : settings.drives) {
-      HostDrive& drive = alone[letter] = OpenDriveRoot(directory, {});
+      HostDrive& drive = alone[letter] = OpenDriveRoot(directory, {}, &cache);
       if (drive.root.valid()) found.push_back(&drive);
     }
     for (const auto& [letter, directory] : settings.drives) {
@@ -394,7 +394,7 @@ class HostDos final : public Dos {
       for (const HostDrive* other : found) {
         if (other != &drive) others.push_back(other);
       }
-      drives[letter] = OpenDriveRoot(directory, others);
+      drives[letter] = OpenDriveRoot(directory, others, &cache);
     }
   }
 
@@ -410,7 +410,7 @@ class HostDos final : public Dos {
                               ? working.substr(root.size() + (root == "/" ? 0 : 1))
                               : std::string();
       std::string dosDirectory;
-      if (DosDirectoryOf(drive, below, &keptAliases, &dosDirectory)) {
+      if (DosDirectoryOf(drive, below, &keptAliases, &cache, &dosDirectory)) {
         settings.currentDirectories[letter] = std::move(dosDirectory);
       } else {
         settings.unnamedCurrentDirectories.insert(letter);
@@ -441,19 +441,21 @@ class HostDos final : public Dos {
       parsed.components.pop_back();
       if (parsed.components.empty()) return Status::Ok();
       WalkEnd directory;
-      status = WalkDrivePath(drive->second, keptAliases, parsed.components, context,
-                             &directory);
+      status =
+          WalkDrivePath(drive->second, keptAliases, &cache, parsed.components, context, &directory);
       if (status.ok() && (!directory.exists || !S_ISDIR(directory.info.st_mode))) {
         status = Status::Refused(Refusal::kPathNotFound, context);
       }
       return status;
     }
-    return WalkDrivePath(drive->second, keptAliases, parsed.components, context,
+    return WalkDrivePath(drive->second, keptAliases, &cache, parsed.components, context,
                          &target->end);
   }
 
   HostSettings settings;
   std::function<void()> beforeExit;
+  // What the walks have learnt of the drives' directories, for the run.
+  DirectoryCache cache;
   std::map<char, HostDrive> drives;
   // The aliases in the current directories' DOS names, by the directory
   // they are in, kept for the run.

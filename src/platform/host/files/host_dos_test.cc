@@ -210,6 +210,94 @@ TEST(HostDos, ADriveInsideAnotherIsReachedOnlyInsideIt) {
   EXPECT_EQ(read(*NewHostDos(linked)), "outside");
 }
 
+// A run lists each directory once and keeps the handles it opened, while
+// another program may change the directories between two openings: what
+// the run has learnt must never hide a change that makes a name find
+// another entry, nor lead out of the drive; only a look-alike added beside
+// an entry found before, or a name that would take an alias over, is not
+// taken.
+TEST(HostDos, ADirectoryChangedBetweenTwoOpeningsOfOneRunIsSeenAfresh) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* before;
+    void (*change)(const ScratchDir& drive, const ScratchDir& outside);
+    const char* after;
+  } cases[] = {
+      {"a file added", "C:\\WILDCAT\\NEW.TXT", "file not found",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         drive.WriteFile("wildcat/new.txt", "new");
+       },
+       "new"},
+      {"a file removed", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         unlink(drive.At("wildcat/DOOR.SYS").c_str());
+       },
+       "file not found"},
+      {"a file replaced by one whose name differs in case", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         unlink(drive.At("wildcat/DOOR.SYS").c_str());
+         drive.WriteFile("wildcat/door.sys", "replaced");
+       },
+       "replaced"},
+      {"the directory replaced by another", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         rename(drive.At("wildcat").c_str(), drive.At("wildcat.old").c_str());
+         drive.WriteFile("wildcat/DOOR.SYS", "another");
+       },
+       "another"},
+      {"the directory moved out of the drive", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir& outside) {
+         rename(drive.At("wildcat").c_str(), outside.At("wildcat").c_str());
+       },
+       "path not found"},
+      {"the directory replaced by a link out of the drive", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir& outside) {
+         rename(drive.At("wildcat").c_str(), outside.At("wildcat").c_str());
+         symlink(outside.At("wildcat").c_str(), drive.At("wildcat").c_str());
+       },
+       "access denied"},
+      {"a look-alike added beside the file found", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         drive.WriteFile("wildcat/door.sys", "a look-alike");
+       },
+       "the sysop's"},
+      {"a name added that would take the alias over", "C:\\DOORS\\DOORHO~1\\DOOR.SYS", "doorhopper",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         drive.WriteFile("doors/doorhoooo/DOOR.SYS", "a newcomer");
+       },
+       "doorhopper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir outside;
+    ScratchDir drive;
+    drive.WriteFile("wildcat/DOOR.SYS", "the sysop's");
+    drive.WriteFile("doors/doorhopper/DOOR.SYS", "doorhopper");
+    auto dos = DriveC(drive);
+    EXPECT_EQ(ReadStart(*dos, "C:\\WILDCAT\\DOOR.SYS"), "the sysop's");
+    EXPECT_EQ(ReadStart(*dos, c.path), c.before);
+    c.change(drive, outside);
+    EXPECT_EQ(ReadStart(*dos, c.path), c.after);
+  }
+}
+
+// A Create after the directory was listed finds a file that another
+// program has put there since, whatever its case, and replaces it in place
+// rather than making a second one beside it.
+TEST(HostDos, CreateFindsAFileAddedSinceTheDirectoryWasListed) {
+  ScratchDir drive;
+  drive.WriteFile("wwiv/README.TXT", "");
+  auto dos = DriveC(drive);
+  EXPECT_EQ(ReadStart(*dos, "C:\\WWIV\\README.TXT"), "");
+  drive.WriteFile("wwiv/wwiv.bat", "another program's");
+  Handle handle;
+  ASSERT_TRUE(dos->Create("C:\\WWIV\\WWIV.BAT", &handle).ok());
+  ASSERT_TRUE(dos->Close(handle).ok());
+  EXPECT_EQ(drive.ReadFile("wwiv/wwiv.bat"), "");
+  EXPECT_FALSE(drive.Exists("wwiv/WWIV.BAT"));
+}
+
 TEST(HostDos, CreatedFilesGetTheDosNameAndExistingOnesAreReplacedInPlace) {
   ScratchDir drive;
   drive.WriteFile("wwiv/wwiv.bat", "old");
@@ -383,8 +471,10 @@ TEST(HostDos, AliasesNeverMeetTheNamesOfTheirDirectory) {
 
 // Whoever may add a directory beside the working directory while the run
 // goes on must not take its alias over: the aliases on the way there keep
-// the meaning they had when the run started, and a name added meanwhile
-// that a DOS name finds as well makes it find neither.
+// the meaning they had when the run started. A look-alike added meanwhile
+// is not taken while the directory the alias names is there; once that
+// one has gone and the directory is listed afresh, the DOS name that finds
+// both finds neither.
 TEST(HostDos, TheWorkingDirectoryKeepsItsAliasForTheRun) {
   ScratchDir drive;
   drive.WriteFile("bbs/node1config/DOORHOP.CFG", "node 1");
@@ -402,6 +492,14 @@ TEST(HostDos, TheWorkingDirectoryKeepsItsAliasForTheRun) {
   ASSERT_EQ(rename(drive.At("bbs/node1config.old").c_str(), drive.At("bbs/node1config").c_str()), 0);
   drive.WriteFile("bbs/NODE1C~1/DOORHOP.CFG", "a look-alike");
   EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "access denied");
+
+  ScratchDir other;
+  other.WriteFile("bbs/node1config/DOORHOP.CFG", "node 1");
+  auto run =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", other.path()}}, other.At("bbs/node1config")).dos;
+  EXPECT_EQ(ReadStart(*run, "DOORHOP.CFG"), "node 1");
+  other.WriteFile("bbs/NODE1C~1/DOORHOP.CFG", "a look-alike");
+  EXPECT_EQ(ReadStart(*run, "DOORHOP.CFG"), "node 1");
 }
 
 // A working directory that could not be named (a directory on the way
