@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
@@ -9,17 +10,12 @@
 namespace doorhop::platform::host::files {
 namespace {
 
-// The names in `directory`, "." and ".." left out.
-Listing ListNames(int directory) {
+// The names that `fd` reads from where it stands, "." and ".." left out.
+Listing ReadNames(int fd) {
   Listing listing;
-  UniqueFd opened(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!opened.valid()) {
-    listing.error = errno;
-    return listing;
-  }
   alignas(dirent64) char buffer[8192];
   for (;;) {
-    ssize_t length = getdents64(opened.get(), buffer, sizeof buffer);
+    ssize_t length = getdents64(fd, buffer, sizeof buffer);
     if (length <= 0) {
       if (length < 0) listing = Listing{{}, errno};
       return listing;
@@ -31,6 +27,18 @@ Listing ListNames(int directory) {
       if (name != "." && name != "..") listing.names.emplace_back(name);
     }
   }
+}
+
+// The names in `directory`. A handle open for reading is read itself; one
+// open only as a path, on a directory the program may pass through, is
+// read through an opening of its own, which says why when it cannot be.
+Listing ListNames(int directory, bool again) {
+  if (again) lseek(directory, 0, SEEK_SET);  // fails, harmlessly, on a path only
+  Listing listing = ReadNames(directory);
+  if (listing.error != EBADF) return listing;
+  UniqueFd opened(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!opened.valid()) return Listing{{}, errno};
+  return ReadNames(opened.get());
 }
 
 }  // namespace
@@ -48,10 +56,13 @@ int DirectoryCache::Hold(shared::HostDirectoryId id, UniqueFd fd) {
 const Listing& DirectoryCache::ListingOf(const HeldDirectory& directory, bool afresh,
                                          bool* listedNow) {
   auto found = listings.find(directory.id);
-  *listedNow = found == listings.end() || afresh;
+  bool listedBefore = found != listings.end();
+  *listedNow = !listedBefore || afresh;
   if (!*listedNow) return found->second;
+  // A directory listed before may have been read to its end by this very
+  // handle: it is read from its start again.
   Listing& kept = listings[directory.id];
-  kept = ListNames(directory.fd);
+  kept = ListNames(directory.fd, listedBefore);
   return kept;
 }
 

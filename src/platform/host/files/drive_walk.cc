@@ -38,6 +38,17 @@ struct Entry {
 
 shared::HostDirectoryId IdOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
 
+// A handle on the directory `name` of `at` (`follow`: 0, or O_NOFOLLOW),
+// open for reading, so that it can be listed through it; or, on a directory
+// the program may pass through but not read, open only as a path.
+UniqueFd OpenDirectory(int at, const char* name, int follow) {
+  UniqueFd fd(openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | follow));
+  if (!fd.valid() && errno == EACCES) {
+    fd.Reset(openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC | follow));
+  }
+  return fd;
+}
+
 // The aliases `kept` holds for the directory `id`.
 std::vector<shared::DosAlias> KeptIn(shared::HostDirectoryId id, const shared::KeptAliases& kept) {
   auto found = kept.find(id);
@@ -186,8 +197,7 @@ class Walker {
     int fd = cache.HandleOf(id);
     if (fd < 0) {
       // Never a link: one swapped in since the look makes this fail.
-      UniqueFd next(openat(Current().fd, entry.name.c_str(),
-                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      UniqueFd next = OpenDirectory(Current().fd, entry.name.c_str(), O_NOFOLLOW);
       if (!next.valid()) return StepFailed(errno, context);
       // What was opened may have been swapped in since the look.
       struct stat opened;
@@ -347,8 +357,7 @@ UniqueFd WalkWayIn(std::deque<std::string> pending, const std::vector<const Host
           !end.exists || !S_ISDIR(end.info.st_mode)) {
         return UniqueFd();
       }
-      return UniqueFd(openat(end.directory, end.name.c_str(),
-                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      return OpenDirectory(end.directory, end.name.c_str(), O_NOFOLLOW);
     }
     if (pending.empty()) break;
     std::string part = std::move(pending.front());
@@ -402,7 +411,7 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
   UniqueFd root;
   if (others.empty()) {
     // No other drive's root can lie on the way: it is the host's to follow.
-    root.Reset(openat(AT_FDCWD, drive.way.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    root = OpenDirectory(AT_FDCWD, drive.way.c_str(), 0);
   } else {
     if (!absolute) {
       char working[PATH_MAX];
@@ -436,7 +445,7 @@ bool DosDirectoryOf(const HostDrive& drive, std::string_view hostPath, shared::K
     if (!shared::IsDosName(hostName) && !KeepAlias(current, hostName, kept, cache, &dosName)) {
       return false;
     }
-    UniqueFd next(openat(current.fd, hostName.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd next = OpenDirectory(current.fd, hostName.c_str(), O_NOFOLLOW);
     struct stat info;
     if (!next.valid() || fstat(next.get(), &info) != 0) return false;
     current = {cache->Hold(IdOf(info), std::move(next)), IdOf(info)};
