@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/shared/dos_path.h"
@@ -95,7 +96,8 @@ Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_vi
 // that can read the file can hold a read lock on it as long as it likes;
 // the runs then wait and fail (README, "Nodes that share a WWIV directory").
 Status Hold(int fd, int waitMs, std::string_view context) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  // Counted from the first refusal: a lock had at once needs no clock.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
   for (;;) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
@@ -104,7 +106,9 @@ Status Hold(int fd, int waitMs, std::string_view context) {
     if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
       return HostError(errno, context, Refusal::kAccessDenied);
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    auto now = std::chrono::steady_clock::now();
+    if (!deadline) deadline = now + std::chrono::milliseconds(waitMs);
+    if (now >= *deadline) {
       return Status::Refused(Refusal::kAccessDenied, context, "held by another program");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -208,8 +212,7 @@ class HostDos final : public Dos {
     if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
     if (!Allows(handle, Access::kWrite)) return Status::Refused(Refusal::kAccessDenied, context());
     if (bytes.empty()) {
-      struct stat info;
-      if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return Status::Ok();
+      if (!IsRegularFile(handle)) return Status::Ok();
       off_t position = lseek(fd, 0, SEEK_CUR);
       if (position < 0 || ftruncate(fd, position) != 0) {
         return HostError(errno, context(), Refusal::kWriteFault);
@@ -339,6 +342,15 @@ class HostDos final : public Dos {
     auto it = handles.find(handle);
     if (it == handles.end()) return true;
     return access == Access::kRead ? it->second.readable : it->second.writable;
+  }
+
+  // A handle this program opened is a regular file unless it is a device:
+  // only those are opened. The standard handles are asked.
+  bool IsRegularFile(Handle handle) const {
+    auto it = handles.find(handle);
+    if (it != handles.end()) return !it->second.isDevice;
+    struct stat info;
+    return fstat(FdOf(handle), &info) == 0 && S_ISREG(info.st_mode);
   }
 
   int FdOf(Handle handle) const {
