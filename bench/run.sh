@@ -30,12 +30,19 @@ config_bytes=$(wc -c < "$work/tree/DOORHOP.CFG")
 batch_text=$(cat "$work/tree/wwiv/WWIV.BAT"; echo .)
 batch_text=${batch_text%.}
 
-# doorhop, the floor and a process that does nothing, in turn.
+# The programs are timed from copies, as make install puts them: a program
+# that the linker has just written starts slower than a copy of it (here
+# by some 60 to 80 us a run, the more the bigger it is).
+mkdir "$work/bin"
+cp "$build/doorhop" "$build/floor" "$build/nothing" "$work/bin/"
+# doorhop and the floor in turn, so that the two meet the same load with
+# nothing else run between them; the do-nothing process on its own.
 timer="$build/spawn_timer"
-set -- $("$timer" "$runs" "$work/tree" "$build/doorhop" \
-  -- "$build/floor" wildcat/DOOR.SYS wwiv/WWIV.BAT "$batch_text" "$stdout_bytes" \
-  -- "$build/nothing")
-doorhop_median=$1 doorhop_peak=$3 floor_median=$4 nothing_median=$7 nothing_peak=$9
+set -- $("$timer" "$runs" "$work/tree" "$work/bin/doorhop" \
+  -- "$work/bin/floor" wildcat/DOOR.SYS wwiv/WWIV.BAT "$batch_text" "$stdout_bytes")
+doorhop_median=$1 doorhop_peak=$3 floor_median=$4
+set -- $("$timer" "$runs" "$work/tree" "$work/bin/nothing")
+nothing_median=$1 nothing_peak=$3
 set -- $("$timer" $((runs / 10)) "$work/tree" /bin/sh "$top/bench/wwiv.sh" wildcat/DOOR.SYS "$work/table" wwiv)
 script_median=$1
 
@@ -45,7 +52,7 @@ mib() { awk -v a="$1" 'BEGIN { printf "%.0f", a / 1048576 }'; }
 cat <<TABLE
 Measured on $(uname -m), $(nproc) cores, $(date -u +%Y-%m-%d); whole runs on examples/bbs
 (remote caller in the table, both flags on), standard input and output /dev/null;
-doorhop, the floor and the do-nothing process timed in turn.
+doorhop and the floor timed in turn.
 
 | what | figure | target |
 |---|---|---|
