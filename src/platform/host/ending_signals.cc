@@ -54,23 +54,29 @@ void OnFault(int signal) {
   raise(signal);
 }
 
+// Nothing else that ends the program interrupts a handler, and the
+// job-control signals cannot stop it while it sets the terminal back.
+struct sigaction EndingAction(void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_mask = OutsideSet();
+  for (int signal : kFaultSignals) sigaddset(&action.sa_mask, signal);
+  AddTerminalStops(&action.sa_mask);
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  return action;
+}
+
 }  // namespace
 
 void EndOnSignals(void (*restoreTerminal)()) {
   restore = restoreTerminal;
-  struct sigaction action {};
-  // Nothing else that ends the program interrupts a handler, and the
-  // job-control signals cannot stop it while it sets the terminal back.
-  action.sa_mask = OutsideSet();
-  for (int signal : kFaultSignals) sigaddset(&action.sa_mask, signal);
-  AddTerminalStops(&action.sa_mask);
-
-  action.sa_handler = OnOutsideSignal;
-  action.sa_flags = 0;
+  struct sigaction action = EndingAction(OnOutsideSignal, 0);
   ForEachOutsideSignal([&action](int signal) { sigaction(signal, &action, nullptr); });
+}
 
-  action.sa_handler = OnFault;
-  action.sa_flags = static_cast<int>(SA_RESETHAND);  // the top bit: negative as an int
+void SetTerminalBackOnFaults() {
+  // SA_RESETHAND is the top bit: negative as an int.
+  struct sigaction action = EndingAction(OnFault, static_cast<int>(SA_RESETHAND));
   for (int signal : kFaultSignals) sigaction(signal, &action, nullptr);
 }
 

@@ -31,6 +31,7 @@ Ending RunChild(void (*body)()) {
   return test::RunInChild(
       [body] {
         EndOnSignals(LogRestore);
+        SetTerminalBackOnFaults();
         body();
       },
       "not ended\n");

@@ -26,6 +26,7 @@ namespace {
 using host::EndOnSignals;
 using host::FollowJobControl;
 using host::HostMemory;
+using host::SetTerminalBackOnFaults;
 using host::files::HostSettingsFromEnvironment;
 using host::files::NewHostDos;
 using host::terminal::CharacterSetOfEnvironment;
@@ -36,10 +37,17 @@ using host::terminal::ResumeTerminalFromSignal;
 using host::terminal::RestoreTerminalFromSignal;
 using host::terminal::SuspendTerminalFromSignal;
 
+// A terminal's mode is set back on a stop and on a fault only once there
+// is a terminal; without one, both take their usual course.
+void FollowTerminalSignals() {
+  SetTerminalBackOnFaults();
+  FollowJobControl(SuspendTerminalFromSignal, ResumeTerminalFromSignal);
+}
+
 struct HostMachine {
   HostMachine()
       : memory(RestoreTerminalFromSignal),
-        terminal(0, 1, CharacterSetOfEnvironment()),
+        terminal(0, 1, CharacterSetOfEnvironment(), FollowTerminalSignals),
         dos(NewHostDos(HostSettingsFromEnvironment(), [this] { terminal.Restore(); })),
         display(terminal),
         keyboard(terminal) {
@@ -48,7 +56,6 @@ struct HostMachine {
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
     EndOnSignals(RestoreTerminalFromSignal);
-    FollowJobControl(SuspendTerminalFromSignal, ResumeTerminalFromSignal);
   }
 
   // First: memory that runs out while the rest is made ends the program

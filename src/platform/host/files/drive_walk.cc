@@ -1,8 +1,7 @@
 #include "platform/host/files/drive_walk.h"
 
-#include <dirent.h>
-#include <unistd.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,42 +36,23 @@ struct Entry {
   struct stat info {};
 };
 
-// The names in `directory`, "." and ".." left out; the host's error number
-// when it cannot be read, 0 when it could.
-int ListNames(int directory, std::vector<std::string>* names) {
-  UniqueFd listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!listing.valid()) return errno;
-  alignas(dirent64) char buffer[8192];
-  for (;;) {
-    ssize_t length = getdents64(listing.get(), buffer, sizeof buffer);
-    if (length < 0) return errno;
-    if (length == 0) return 0;
-    for (ssize_t at = 0; at < length;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      std::string_view name = entry->d_name;
-      if (name != "." && name != "..") names->emplace_back(name);
-    }
+shared::HostDirectoryId IdOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
+// A handle on the directory `name` of `at` (`follow`: 0, or O_NOFOLLOW),
+// open for reading, so that it can be listed through it; or, on a directory
+// the program may pass through but not read, open only as a path.
+UniqueFd OpenDirectory(int at, const char* name, int follow) {
+  UniqueFd fd(openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | follow));
+  if (!fd.valid() && errno == EACCES) {
+    fd.Reset(openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC | follow));
   }
+  return fd;
 }
 
-bool DirectoryIdOf(int directory, shared::HostDirectoryId* id) {
-  struct stat info;
-  if (fstat(directory, &info) != 0) return false;
-  *id = {info.st_dev, info.st_ino};
-  return true;
-}
-
-// The aliases `kept` holds for `directory`; false when the directory
-// cannot be told.
-bool KeptIn(int directory, const shared::KeptAliases& kept, std::vector<shared::DosAlias>* here) {
-  here->clear();
-  if (kept.empty()) return true;
-  shared::HostDirectoryId id;
-  if (!DirectoryIdOf(directory, &id)) return false;
+// The aliases `kept` holds for the directory `id`.
+std::vector<shared::DosAlias> KeptIn(shared::HostDirectoryId id, const shared::KeptAliases& kept) {
   auto found = kept.find(id);
-  if (found != kept.end()) *here = found->second;
-  return true;
+  return found == kept.end() ? std::vector<shared::DosAlias>() : found->second;
 }
 
 // A step that found nothing to go on in: the directory is missing (or is
@@ -86,8 +66,9 @@ Status StepFailed(int error, std::string_view context) {
 
 class Walker {
  public:
-  Walker(const HostDrive& drive, const shared::KeptAliases& kept, std::string_view context)
-      : drive(drive), kept(kept), context(context) {}
+  Walker(const HostDrive& drive, const shared::KeptAliases& kept, DirectoryCache& cache,
+         std::string_view context)
+      : drive(drive), kept(kept), cache(cache), context(context) {}
 
   Status Walk(const std::vector<std::string>& components, WalkEnd* end) {
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -98,41 +79,53 @@ class Walker {
       if (component.empty() || component == "." || component == "..") {
         return Refused(Refusal::kPathNotFound);
       }
-      std::string hostName;
-      int error = 0;  // why no entry was found, where the host says
-      Status status = FindDosName(component, &hostName, &error);
-      if (!status.ok()) return status;
-      Entry entry;
-      if (!hostName.empty()) entry = Look(hostName, &error);
-      status = Visit(component, entry, error, last, /*throughLink=*/false, end);
+      Status status = StepByDosName(component, last, end);
       if (!status.ok()) return status;
     }
     return Status::Ok();
   }
 
  private:
-  // The directory the walk stands in: the last one opened, or the root.
-  int Current() const { return stack.empty() ? drive.root.get() : stack.back().get(); }
+  // The directory the walk stands in: the last one entered, or the root.
+  HeldDirectory Current() const {
+    return stack.empty() ? HeldDirectory{drive.root.get(), drive.rootId} : stack.back();
+  }
   Status Refused(Refusal refusal, std::string_view detail = {}) const {
     return Status::Refused(refusal, context, detail);
   }
 
-  // The host name in the current directory that `dosName` finds, "" for
-  // none (with `*unlisted` the host's error when the directory could not be
-  // listed). When it finds more than one, none is taken: whoever may add an
-  // entry beside another's could otherwise put a look-alike there that wins
-  // over it.
-  Status FindDosName(const std::string& dosName, std::string* hostName, int* unlisted) const {
-    std::vector<std::string> names;
-    *unlisted = ListNames(Current(), &names);
-    if (*unlisted != 0) return Status::Ok();
+  // One step by a DOS name, matched against the kept listing of the current
+  // directory, or against one taken afresh when the kept one gives no entry
+  // that is there (drive_walk.h).
+  Status StepByDosName(const std::string& dosName, bool last, WalkEnd* end) {
+    for (bool afresh = false;; afresh = true) {
+      bool listedNow = false;
+      const Listing& listing = cache.ListingOf(Current(), afresh, &listedNow);
+      std::string hostName;
+      Status status = FindDosName(listing, dosName, &hostName);
+      int error = listing.error;  // why no entry was found, where the host says
+      Entry entry;
+      if (status.ok() && !hostName.empty()) entry = Look(hostName, &error);
+      if (!listedNow && (!status.ok() || entry.name.empty())) continue;
+      if (!status.ok()) return status;
+      return Visit(dosName, entry, error, last, /*throughLink=*/false, end);
+    }
+  }
+
+  // The host name in `listing`, the current directory's, that `dosName`
+  // finds; "" for none, also when the directory could not be listed. When
+  // it finds more than one, none is taken: whoever may add an entry beside
+  // another's could otherwise put a look-alike there that wins over it.
+  Status FindDosName(const Listing& listing, const std::string& dosName,
+                     std::string* hostName) const {
+    if (listing.error != 0) return Status::Ok();
+    const std::vector<std::string>& names = listing.names;
     std::vector<std::string> found;
     for (const std::string& name : names) {
       if (shared::SameDosName(name, dosName)) found.push_back(name);
     }
     if (found.size() > 1) return Refused(Refusal::kAccessDenied, "host names that differ only in case");
-    std::vector<shared::DosAlias> keptHere;
-    if (!KeptIn(Current(), kept, &keptHere)) return HostError(errno, context, Refusal::kGeneralFailure);
+    std::vector<shared::DosAlias> keptHere = KeptIn(Current().id, kept);
     for (const shared::DosAlias& alias : keptHere) {
       if (!shared::SameDosName(alias.dosName, dosName)) continue;
       if (!found.empty()) return Refused(Refusal::kAccessDenied, "a host name alike a kept alias");
@@ -143,7 +136,7 @@ class Walker {
     }
     // Every alias holds a "~": a name without one is none.
     if (found.empty() && dosName.find('~') != std::string::npos) {
-      for (const shared::DosAlias& alias : shared::AliasesOf(std::move(names), keptHere)) {
+      for (const shared::DosAlias& alias : shared::AliasesOf(names, keptHere)) {
         if (shared::SameDosName(alias.dosName, dosName)) found.push_back(alias.hostName);
       }
     }
@@ -154,12 +147,7 @@ class Walker {
   // Where the walk ends: the entry `name` of the current directory, with
   // what it is, or none when it is missing.
   Status End(const std::string& name, const struct stat* info, WalkEnd* end) {
-    if (stack.empty()) {
-      end->directory.Reset(fcntl(drive.root.get(), F_DUPFD_CLOEXEC, 0));
-      if (!end->directory.valid()) return HostError(errno, context, Refusal::kGeneralFailure);
-    } else {
-      end->directory = std::move(stack.back());
-    }
+    end->directory = Current().fd;
     end->name = name;
     end->exists = info != nullptr;
     if (info != nullptr) end->info = *info;
@@ -169,7 +157,7 @@ class Walker {
   // The walk ends at the current directory itself, reached by a link.
   Status AtCurrentDirectory(WalkEnd* end) {
     struct stat info;
-    if (fstat(Current(), &info) != 0) return HostError(errno, context, Refusal::kPathNotFound);
+    if (fstat(Current().fd, &info) != 0) return HostError(errno, context, Refusal::kPathNotFound);
     return End(".", &info, end);
   }
 
@@ -177,7 +165,7 @@ class Walker {
   // `*error` the host's reason.
   Entry Look(const std::string& name, int* error) const {
     Entry entry;
-    if (fstatat(Current(), name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (fstatat(Current().fd, name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0) {
       entry.name = name;
     } else {
       *error = errno;
@@ -203,17 +191,28 @@ class Walker {
     if (S_ISLNK(entry.info.st_mode)) return FollowLink(entry.name, last, end);
     if (last) return End(entry.name, &entry.info, end);
     if (!S_ISDIR(entry.info.st_mode)) return Refused(Refusal::kPathNotFound);
-    // Never a link: one swapped in since the look makes this fail.
-    UniqueFd next(openat(Current(), entry.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!next.valid()) return StepFailed(errno, context);
-    stack.push_back(std::move(next));
+    // The look has just found there the very directory that a handle is
+    // held on: that handle is the way in.
+    shared::HostDirectoryId id = IdOf(entry.info);
+    int fd = cache.HandleOf(id);
+    if (fd < 0) {
+      // Never a link: one swapped in since the look makes this fail.
+      UniqueFd next = OpenDirectory(Current().fd, entry.name.c_str(), O_NOFOLLOW);
+      if (!next.valid()) return StepFailed(errno, context);
+      // What was opened may have been swapped in since the look.
+      struct stat opened;
+      if (fstat(next.get(), &opened) != 0) return HostError(errno, context, Refusal::kPathNotFound);
+      id = IdOf(opened);
+      fd = cache.Hold(id, std::move(next));
+    }
+    stack.push_back({fd, id});
     return Status::Ok();
   }
 
   Status FollowLink(const std::string& name, bool last, WalkEnd* end) {
     if (++links > kMaxLinks) return Refused(Refusal::kAccessDenied, "too many links");
     char target[PATH_MAX];
-    ssize_t length = readlinkat(Current(), name.c_str(), target, sizeof target);
+    ssize_t length = readlinkat(Current().fd, name.c_str(), target, sizeof target);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
       return Refused(Refusal::kPathNotFound);  // no longer a link: swapped meanwhile
     }
@@ -260,7 +259,7 @@ class Walker {
   // for a target written through other links, as the host resolves it now
   // (what is then walked is checked step by step all the same).
   bool InsideDrive(const std::string& target, std::vector<std::string>* parts) const {
-    std::vector<std::string> rootParts = HostComponents(drive.realRoot);
+    std::vector<std::string> rootParts = HostComponents(RealRootOf(drive));
     if (PartsBelow(rootParts, target, parts)) return true;
     char resolved[PATH_MAX];
     return realpath(target.c_str(), resolved) != nullptr && PartsBelow(rootParts, resolved, parts);
@@ -279,8 +278,9 @@ class Walker {
 
   const HostDrive& drive;
   const shared::KeptAliases& kept;
+  DirectoryCache& cache;
   std::string_view context;
-  std::vector<UniqueFd> stack;  // the directories below the root, down to the current one
+  std::vector<HeldDirectory> stack;  // the directories below the root, down to the current one
   int links = 0;
 };
 
@@ -289,37 +289,34 @@ const HostDrive* DriveAt(int directory, const std::vector<const HostDrive*>& dri
   struct stat here;
   if (fstat(directory, &here) != 0) return nullptr;
   for (const HostDrive* drive : drives) {
-    struct stat root;
-    if (fstat(drive->root.get(), &root) == 0 && root.st_dev == here.st_dev &&
-        root.st_ino == here.st_ino) {
-      return drive;
-    }
+    if (drive->rootId == IdOf(here)) return drive;
   }
   return nullptr;
 }
 
 // The alias of `hostName` in `directory`, which `kept` then keeps for the
-// run; false when the directory cannot be read or gives it none.
-bool KeepAlias(int directory, const std::string& hostName, shared::KeptAliases* kept, std::string* dosName) {
-  std::vector<std::string> names;
-  shared::HostDirectoryId id;
-  if (ListNames(directory, &names) != 0 || !DirectoryIdOf(directory, &id)) return false;
-  auto keptThere = kept->find(id);
-  std::vector<shared::DosAlias> keptHere =
-      keptThere == kept->end() ? std::vector<shared::DosAlias>() : keptThere->second;
-  for (const shared::DosAlias& alias : shared::AliasesOf(std::move(names), keptHere)) {
-    if (alias.hostName != hostName) continue;
-    if (std::find(keptHere.begin(), keptHere.end(), alias) == keptHere.end()) {
-      (*kept)[id].push_back(alias);
+// run; false when the directory cannot be read or gives it none. A kept
+// listing that does not hold the name is taken afresh.
+bool KeepAlias(const HeldDirectory& directory, const std::string& hostName,
+               shared::KeptAliases* kept, DirectoryCache* cache, std::string* dosName) {
+  std::vector<shared::DosAlias> keptHere = KeptIn(directory.id, *kept);
+  for (bool afresh = false;; afresh = true) {
+    bool listedNow = false;
+    const Listing& listing = cache->ListingOf(directory, afresh, &listedNow);
+    for (const shared::DosAlias& alias : shared::AliasesOf(listing.names, keptHere)) {
+      if (alias.hostName != hostName) continue;
+      if (std::find(keptHere.begin(), keptHere.end(), alias) == keptHere.end()) {
+        (*kept)[directory.id].push_back(alias);
+      }
+      *dosName = alias.dosName;
+      return true;
     }
-    *dosName = alias.dosName;
-    return true;
+    if (listedNow) return false;
   }
-  return false;
 }
 
-// An absolute host path's components with "x/.." pairs taken out as
-// written, as the sysop means them.
+// A host path's components with "x/.." pairs taken out as written, as the
+// sysop means them; the ".." that lead above a relative path's start stay.
 std::deque<std::string> Normalized(const std::string& path) {
   std::deque<std::string> parts;
   for (std::string& part : HostComponents(path)) {
@@ -332,21 +329,20 @@ std::deque<std::string> Normalized(const std::string& path) {
   return parts;
 }
 
-}  // namespace
-
-HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others) {
-  HostDrive drive;
-  std::string path = configured;
-  if (path.empty()) return drive;
-  if (path[0] != '/') {
-    char working[PATH_MAX];
-    if (getcwd(working, sizeof working) == nullptr) return drive;
-    path = std::string(working) + "/" + path;
+std::string Joined(bool absolute, const std::deque<std::string>& parts) {
+  std::string path = absolute ? "/" : "";
+  for (const std::string& part : parts) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += part;
   }
-  std::deque<std::string> pending = Normalized(path);
-  std::string normalized;  // as the walk below takes it, for the fallback at the end
-  for (const std::string& part : pending) normalized += "/" + part;
-  if (normalized.empty()) normalized = "/";
+  return path.empty() ? "." : path;
+}
+
+// The way to a drive's root from the host's root, `pending`, walked as the
+// host walks it until it enters the root of one of `others`, and from there
+// as a path inside that drive.
+UniqueFd WalkWayIn(std::deque<std::string> pending, const std::vector<const HostDrive*>& others,
+                   DirectoryCache* cache) {
   UniqueFd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
   int links = 0;
   while (current.valid()) {
@@ -356,14 +352,12 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
       WalkEnd end;
       std::vector<std::string> rest(pending.begin(), pending.end());
       shared::KeptAliases noAliases;  // host names are matched exactly here
-      Walker walker(*outer, noAliases, "open the drive");
+      Walker walker(*outer, noAliases, *cache, "open the drive");
       if (!walker.WalkHostNames(rest, /*last=*/true, /*throughLink=*/false, &end).ok() ||
           !end.exists || !S_ISDIR(end.info.st_mode)) {
-        return drive;
+        return UniqueFd();
       }
-      current.Reset(openat(end.directory.get(), end.name.c_str(),
-                           O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      break;
+      return OpenDirectory(end.directory, end.name.c_str(), O_NOFOLLOW);
     }
     if (pending.empty()) break;
     std::string part = std::move(pending.front());
@@ -373,12 +367,12 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
       continue;
     }
     struct stat info;
-    if (fstatat(current.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return drive;
+    if (fstatat(current.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return UniqueFd();
     if (S_ISLNK(info.st_mode)) {
       char target[PATH_MAX];
       ssize_t length = readlinkat(current.get(), part.c_str(), target, sizeof target);
       if (++links > kMaxLinks || length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
-        return drive;
+        return UniqueFd();
       }
       std::string text(target, static_cast<std::size_t>(length));
       std::vector<std::string> parts = HostComponents(text);
@@ -386,40 +380,75 @@ HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const H
       if (text[0] == '/') current.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
       continue;
     }
-    if (!S_ISDIR(info.st_mode)) return drive;
+    if (!S_ISDIR(info.st_mode)) return UniqueFd();
     current.Reset(openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
-  if (!current.valid()) return drive;
+  return current;
+}
+
+}  // namespace
+
+const std::string& RealRootOf(const HostDrive& drive) {
+  if (drive.realRoot) return *drive.realRoot;
   char real[PATH_MAX];
-  std::string self = "/proc/self/fd/" + std::to_string(current.get());
+  std::string self = "/proc/self/fd/" + std::to_string(drive.root.get());
   ssize_t length = readlink(self.c_str(), real, sizeof real);
   if (length > 0 && static_cast<std::size_t>(length) < sizeof real) {
-    drive.realRoot.assign(real, static_cast<std::size_t>(length));
-  } else if (realpath(normalized.c_str(), real) != nullptr) {
-    drive.realRoot = real;
+    drive.realRoot.emplace(real, static_cast<std::size_t>(length));
+  } else {
+    drive.realRoot.emplace(realpath(drive.way.c_str(), real) != nullptr ? real : "");
   }
-  drive.root = std::move(current);
+  return *drive.realRoot;
+}
+
+HostDrive OpenDriveRoot(const std::string& configured, const std::vector<const HostDrive*>& others,
+                        DirectoryCache* cache) {
+  HostDrive drive;
+  if (configured.empty()) return drive;
+  bool absolute = configured[0] == '/';
+  std::deque<std::string> parts = Normalized(configured);
+  drive.way = Joined(absolute, parts);
+  UniqueFd root;
+  if (others.empty()) {
+    // No other drive's root can lie on the way: it is the host's to follow.
+    root = OpenDirectory(AT_FDCWD, drive.way.c_str(), 0);
+  } else {
+    if (!absolute) {
+      char working[PATH_MAX];
+      if (getcwd(working, sizeof working) == nullptr) return drive;
+      parts = Normalized(std::string(working) + "/" + configured);
+    }
+    root = WalkWayIn(std::move(parts), others, cache);
+  }
+  struct stat info;
+  // A directory removed meanwhile, such as a working directory that is
+  // gone, is missing.
+  if (!root.valid() || fstat(root.get(), &info) != 0 || info.st_nlink == 0) return drive;
+  drive.root = std::move(root);
+  drive.rootId = IdOf(info);
   return drive;
 }
 
-Status WalkDrivePath(const HostDrive& drive, const shared::KeptAliases& kept,
+Status WalkDrivePath(const HostDrive& drive, const shared::KeptAliases& kept, DirectoryCache* cache,
                      const std::vector<std::string>& components, std::string_view context,
                      WalkEnd* end) {
-  return Walker(drive, kept, context).Walk(components, end);
+  return Walker(drive, kept, *cache, context).Walk(components, end);
 }
 
 bool DosDirectoryOf(const HostDrive& drive, std::string_view hostPath, shared::KeptAliases* kept,
-                    std::string* dosDirectory) {
+                    DirectoryCache* cache, std::string* dosDirectory) {
   std::string dos;
-  UniqueFd held;
-  int current = drive.root.get();
+  HeldDirectory current{drive.root.get(), drive.rootId};
   for (const std::string& hostName : HostComponents(hostPath)) {
     if (hostName == "..") return false;
     std::string dosName = hostName;
-    if (!shared::IsDosName(hostName) && !KeepAlias(current, hostName, kept, &dosName)) return false;
-    held.Reset(openat(current, hostName.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!held.valid()) return false;
-    current = held.get();
+    if (!shared::IsDosName(hostName) && !KeepAlias(current, hostName, kept, cache, &dosName)) {
+      return false;
+    }
+    UniqueFd next = OpenDirectory(current.fd, hostName.c_str(), O_NOFOLLOW);
+    struct stat info;
+    if (!next.valid() || fstat(next.get(), &info) != 0) return false;
+    current = {cache->Hold(IdOf(info), std::move(next)), IdOf(info)};
     if (!dos.empty()) dos += '\\';
     dos += dosName;
   }

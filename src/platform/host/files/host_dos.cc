@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/shared/dos_path.h"
@@ -78,7 +79,7 @@ Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_vi
   if (!status.ok()) return status;
   // Non-blocking, so that something swapped in for the file meanwhile (a
   // pipe) cannot hang the opening; a regular file ignores the flag.
-  fd->Reset(openat(end.directory.get(), end.name.c_str(),
+  fd->Reset(openat(end.directory, end.name.c_str(),
                    flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
   if (!fd->valid()) return HostError(errno, context, Refusal::kAccessDenied);
   // What was opened is checked again: it may have been swapped meanwhile.
@@ -96,7 +97,8 @@ Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_vi
 // the runs then wait and fail (doc/linux-host.md, "Nodes that share a WWIV
 // directory").
 Status Hold(int fd, int waitMs, std::string_view context) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  // Counted from the first refusal: a lock had at once needs no clock.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
   for (;;) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
@@ -105,7 +107,9 @@ Status Hold(int fd, int waitMs, std::string_view context) {
     if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
       return HostError(errno, context, Refusal::kAccessDenied);
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    auto now = std::chrono::steady_clock::now();
+    if (!deadline) deadline = now + std::chrono::milliseconds(waitMs);
+    if (now >= *deadline) {
       return Status::Refused(Refusal::kAccessDenied, context, "held by another program");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -116,21 +120,8 @@ class HostDos final : public Dos {
  public:
   HostDos(HostSettings settings, std::function<void()> beforeExit)
       : settings(std::move(settings)), beforeExit(std::move(beforeExit)) {
-    // A drive inside another is reached through it (drive_walk.h). Which
-    // directories are drives' roots is learnt first, each opened on its own
-    // way; then each drive is opened for good with the others' roots known,
-    // whatever the order or the spelling of their paths.
-    std::map<char, HostDrive> alone;
-    for (const auto& [letter, directory] : this->settings.drives) {
-      alone[letter] = OpenDriveRoot(directory, {});
-    }
-    for (const auto& [letter, directory] : this->settings.drives) {
-      std::vector<const HostDrive*> others;
-      for (const auto& [other, drive] : alone) {
-        if (other != letter && drive.root.valid()) others.push_back(&drive);
-      }
-      drives[letter] = OpenDriveRoot(directory, others);
-    }
+    OpenDrives();
+    if (this->settings.currentFromWorkingDirectory) FindWorkingDirectory();
   }
 
   Status Open(std::string_view path, Access access, Handle* handle) override {
@@ -175,7 +166,7 @@ class HostDos final : public Dos {
         if (!status.ok()) return status;
       } else {
         std::string name = shared::UpperDosName(target.end.name);
-        fd.Reset(openat(target.end.directory.get(), name.c_str(),
+        fd.Reset(openat(target.end.directory, name.c_str(),
                         O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666));
         if (!fd.valid() && errno == EEXIST && round < 3) continue;
         if (!fd.valid()) return HostError(errno, context, Refusal::kAccessDenied);
@@ -222,8 +213,7 @@ class HostDos final : public Dos {
     if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
     if (!Allows(handle, Access::kWrite)) return Status::Refused(Refusal::kAccessDenied, context());
     if (bytes.empty()) {
-      struct stat info;
-      if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return Status::Ok();
+      if (!IsRegularFile(handle)) return Status::Ok();
       off_t position = lseek(fd, 0, SEEK_CUR);
       if (position < 0 || ftruncate(fd, position) != 0) {
         return HostError(errno, context(), Refusal::kWriteFault);
@@ -355,6 +345,15 @@ class HostDos final : public Dos {
     return access == Access::kRead ? it->second.readable : it->second.writable;
   }
 
+  // A handle this program opened is a regular file unless it is a device:
+  // only those are opened. The standard handles are asked.
+  bool IsRegularFile(Handle handle) const {
+    auto it = handles.find(handle);
+    if (it != handles.end()) return !it->second.isDevice;
+    struct stat info;
+    return fstat(FdOf(handle), &info) == 0 && S_ISREG(info.st_mode);
+  }
+
   int FdOf(Handle handle) const {
     if (handle == kStandardInput) return settings.standardInputFd;
     if (handle == kStandardOutput) return settings.standardOutputFd;
@@ -386,6 +385,57 @@ class HostDos final : public Dos {
     return Status::Ok();
   }
 
+  // A drive inside another is reached through it (drive_walk.h). Which
+  // directories are drives' roots is learnt first, each opened on its own
+  // way; then, where there are others, each drive is opened for good with
+  // the others' roots known, whatever the order or the spelling of their
+  // paths.
+  void OpenDrives() {
+    std::map<char, HostDrive> alone;
+    std::vector<const HostDrive*> found;
+    for (const auto& [letter, directory] : settings.drives) {
+      HostDrive& drive = alone[letter] = OpenDriveRoot(directory, {}, &cache);
+      if (drive.root.valid()) found.push_back(&drive);
+    }
+    for (const auto& [letter, directory] : settings.drives) {
+      HostDrive& drive = alone[letter];
+      // Alone, a drive has no other's root on its way; missing, it stays so.
+      if (found.size() < 2 || !drive.root.valid()) {
+        drives[letter] = std::move(drive);
+        continue;
+      }
+      std::vector<const HostDrive*> others;
+      for (const HostDrive* other : found) {
+        if (other != &drive) others.push_back(other);
+      }
+      drives[letter] = OpenDriveRoot(directory, others, &cache);
+    }
+  }
+
+  void FindWorkingDirectory() {
+    std::string working = RealPath(".");
+    settings.currentDrive = settings.drives.begin()->first;
+    std::size_t deepest = 0;
+    for (const auto& [letter, drive] : drives) {
+      if (!drive.root.valid() || working.empty()) continue;
+      const std::string& root = RealRootOf(drive);
+      if (root.empty() || !IsWithin(working, root)) continue;
+      std::string below = working.size() > root.size()
+                              ? working.substr(root.size() + (root == "/" ? 0 : 1))
+                              : std::string();
+      std::string dosDirectory;
+      if (DosDirectoryOf(drive, below, &keptAliases, &cache, &dosDirectory)) {
+        settings.currentDirectories[letter] = std::move(dosDirectory);
+      } else {
+        settings.unnamedCurrentDirectories.insert(letter);
+      }
+      if (root.size() + 1 > deepest) {
+        deepest = root.size() + 1;
+        settings.currentDrive = letter;
+      }
+    }
+  }
+
   Status Resolve(std::string_view path, std::string_view context, Target* target) {
     shared::DosPath parsed;
     Status status = shared::ParseDosPath(path, *this, context, &parsed);
@@ -405,34 +455,28 @@ class HostDos final : public Dos {
       parsed.components.pop_back();
       if (parsed.components.empty()) return Status::Ok();
       WalkEnd directory;
-      status = WalkDrivePath(drive->second, settings.keptAliases, parsed.components, context,
-                             &directory);
+      status =
+          WalkDrivePath(drive->second, keptAliases, &cache, parsed.components, context, &directory);
       if (status.ok() && (!directory.exists || !S_ISDIR(directory.info.st_mode))) {
         status = Status::Refused(Refusal::kPathNotFound, context);
       }
       return status;
     }
-    return WalkDrivePath(drive->second, settings.keptAliases, parsed.components, context,
+    return WalkDrivePath(drive->second, keptAliases, &cache, parsed.components, context,
                          &target->end);
   }
 
   HostSettings settings;
   std::function<void()> beforeExit;
+  // What the walks have learnt of the drives' directories, for the run.
+  DirectoryCache cache;
   std::map<char, HostDrive> drives;
+  // The aliases in the current directories' DOS names, by the directory
+  // they are in, kept for the run.
+  shared::KeptAliases keptAliases;
   std::map<Handle, OpenEntry> handles;
   Handle nextHandle = 5;
 };
-
-// The DOS form of `working`, a real path inside `drive`; false when it
-// cannot be given one.
-bool WorkingDirectoryOnDrive(const std::string& working, const HostDrive& drive,
-                             shared::KeptAliases* kept, std::string* dosDirectory) {
-  const std::string& root = drive.realRoot;
-  std::string below = working.size() > root.size()
-                          ? working.substr(root.size() + (root == "/" ? 0 : 1))
-                          : std::string();
-  return DosDirectoryOf(drive, below, kept, dosDirectory);
-}
 
 }  // namespace
 
@@ -448,30 +492,10 @@ HostSettings HostSettingsFromEnvironment() {
     if (!directory.empty()) settings.drives[letter] = std::string(directory);
   }
   if (settings.drives.empty()) {
-    settings.drives['C'] = ".";  // the host's services resolve it once
+    settings.drives['C'] = ".";
     settings.currentDrive = 'C';
-    return settings;
-  }
-  std::string working = RealPath(".");
-  settings.currentDrive = settings.drives.begin()->first;
-  std::size_t deepest = 0;
-  for (const auto& [letter, directory] : settings.drives) {
-    // The root as the host's services will open it (drive_walk.h).
-    HostDrive drive = OpenDriveRoot(directory, {});
-    const std::string& root = drive.realRoot;
-    if (!drive.root.valid() || root.empty() || working.empty() || !IsWithin(working, root)) {
-      continue;
-    }
-    std::string dosDirectory;
-    if (WorkingDirectoryOnDrive(working, drive, &settings.keptAliases, &dosDirectory)) {
-      settings.currentDirectories[letter] = std::move(dosDirectory);
-    } else {
-      settings.unnamedCurrentDirectories.insert(letter);
-    }
-    if (root.size() + 1 > deepest) {
-      deepest = root.size() + 1;
-      settings.currentDrive = letter;
-    }
+  } else {
+    settings.currentFromWorkingDirectory = true;
   }
   return settings;
 }

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/shared/dos_alias.h"
 
 namespace doorhop::platform::host::files {
 
@@ -27,15 +26,19 @@ struct HostSettings {
   char currentDrive = 'C';
   /// Each drive's current directory in DOS form ("" for the root).
   std::map<char, std::string> currentDirectories;
-  /// The drives whose current directory is the working directory, which
-  /// could not be given a DOS name (a directory on the way there could not
-  /// be listed): their current directory is refused, never taken for
-  /// another one.
+  /// Drives whose current directory is refused, never taken for another
+  /// one: the working directory lies on them but could not be given a DOS
+  /// name (a directory on the way there could not be listed).
   std::set<char> unnamedCurrentDirectories;
-  /// The aliases in the current directories' DOS names, by the directory
-  /// they are in: they keep naming the directories they named when the
-  /// settings were made, whatever is added beside them during the run.
-  shared::KeptAliases keptAliases;
+  /// Whether the host's services work out the current drive and
+  /// directories from the working directory, in place of the three fields
+  /// above: the current drive and directory are where the working
+  /// directory lies within the drives, the deepest drive first; a working
+  /// directory outside every drive leaves the current drive at the first
+  /// letter, in its root. The working directory's host names that are no
+  /// DOS names stand as their aliases, which keep naming the directories
+  /// they named then for the whole run, whatever is added beside them.
+  bool currentFromWorkingDirectory = false;
   int standardInputFd = 0;
   int standardOutputFd = 1;
   /// How long an opening for writing waits for a file that another program
@@ -43,13 +46,9 @@ struct HostSettings {
   int holdWaitMs = 5000;
 };
 
-/// The settings that the environment gives: the DOORHOP_DRIVE_ variables
-/// (or drive C: at the working directory), with the current drive and
-/// directory where the working directory lies within the mapped drives,
-/// the deepest mapped directory first. A working directory outside every
-/// mapped drive leaves the current drive at the first mapped letter, in
-/// its root. The current directory's host names that are no DOS names
-/// stand as their aliases, which are kept for the run.
+/// The settings that the environment gives: the DOORHOP_DRIVE_ variables,
+/// with the current drive and directory found from the working directory;
+/// or, without any, drive C: at the working directory, which is C:\.
 HostSettings HostSettingsFromEnvironment();
 
 /// The host's services. `beforeExit` runs just before the process ends

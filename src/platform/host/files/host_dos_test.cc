@@ -48,17 +48,32 @@ std::string ReadStart(Dos& dos, std::string_view path) {
 }
 
 // The settings that the environment gives with `variables` set and the
-// working directory at `working`.
-HostSettings SettingsFromEnvironment(const std::map<std::string, std::string>& variables,
-                                     const std::string& working) {
+// working directory at `working`, and the host's services made from them
+// there.
+struct FromEnvironment {
+  HostSettings settings;
+  std::unique_ptr<Dos> dos;
+};
+
+FromEnvironment DosFromEnvironment(const std::map<std::string, std::string>& variables,
+                                   const std::string& working) {
   for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
   char former[4096];
   EXPECT_NE(getcwd(former, sizeof former), nullptr);
   EXPECT_EQ(chdir(working.c_str()), 0);
-  HostSettings settings = HostSettingsFromEnvironment();
+  FromEnvironment made;
+  made.settings = HostSettingsFromEnvironment();
+  made.dos = NewHostDos(made.settings);
   EXPECT_EQ(chdir(former), 0);
   for (const auto& [name, value] : variables) unsetenv(name.c_str());
-  return settings;
+  return made;
+}
+
+// The current directory of `drive`, or the refusal.
+std::string CurrentDirectoryOf(Dos& dos, char drive) {
+  std::string directory;
+  Status status = dos.CurrentDirectory(drive, &directory);
+  return status.ok() ? directory : std::string(RefusalName(status.refusal()));
 }
 
 TEST(HostDos, NothingOutsideTheDriveCanBeReached) {
@@ -195,6 +210,94 @@ TEST(HostDos, ADriveInsideAnotherIsReachedOnlyInsideIt) {
   EXPECT_EQ(read(*NewHostDos(linked)), "outside");
 }
 
+// A run lists each directory once and keeps the handles it opened, while
+// another program may change the directories between two openings: what
+// the run has learnt must never hide a change that makes a name find
+// another entry, nor lead out of the drive; only a look-alike added beside
+// an entry found before, or a name that would take an alias over, is not
+// taken.
+TEST(HostDos, ADirectoryChangedBetweenTwoOpeningsOfOneRunIsSeenAfresh) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* before;
+    void (*change)(const ScratchDir& drive, const ScratchDir& outside);
+    const char* after;
+  } cases[] = {
+      {"a file added", "C:\\WILDCAT\\NEW.TXT", "file not found",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         drive.WriteFile("wildcat/new.txt", "new");
+       },
+       "new"},
+      {"a file removed", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         unlink(drive.At("wildcat/DOOR.SYS").c_str());
+       },
+       "file not found"},
+      {"a file replaced by one whose name differs in case", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         unlink(drive.At("wildcat/DOOR.SYS").c_str());
+         drive.WriteFile("wildcat/door.sys", "replaced");
+       },
+       "replaced"},
+      {"the directory replaced by another", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         rename(drive.At("wildcat").c_str(), drive.At("wildcat.old").c_str());
+         drive.WriteFile("wildcat/DOOR.SYS", "another");
+       },
+       "another"},
+      {"the directory moved out of the drive", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir& outside) {
+         rename(drive.At("wildcat").c_str(), outside.At("wildcat").c_str());
+       },
+       "path not found"},
+      {"the directory replaced by a link out of the drive", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir& outside) {
+         rename(drive.At("wildcat").c_str(), outside.At("wildcat").c_str());
+         symlink(outside.At("wildcat").c_str(), drive.At("wildcat").c_str());
+       },
+       "access denied"},
+      {"a look-alike added beside the file found", "C:\\WILDCAT\\DOOR.SYS", "the sysop's",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         drive.WriteFile("wildcat/door.sys", "a look-alike");
+       },
+       "the sysop's"},
+      {"a name added that would take the alias over", "C:\\DOORS\\DOORHO~1\\DOOR.SYS", "doorhopper",
+       [](const ScratchDir& drive, const ScratchDir&) {
+         drive.WriteFile("doors/doorhoooo/DOOR.SYS", "a newcomer");
+       },
+       "doorhopper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir outside;
+    ScratchDir drive;
+    drive.WriteFile("wildcat/DOOR.SYS", "the sysop's");
+    drive.WriteFile("doors/doorhopper/DOOR.SYS", "doorhopper");
+    auto dos = DriveC(drive);
+    EXPECT_EQ(ReadStart(*dos, "C:\\WILDCAT\\DOOR.SYS"), "the sysop's");
+    EXPECT_EQ(ReadStart(*dos, c.path), c.before);
+    c.change(drive, outside);
+    EXPECT_EQ(ReadStart(*dos, c.path), c.after);
+  }
+}
+
+// A Create after the directory was listed finds a file that another
+// program has put there since, whatever its case, and replaces it in place
+// rather than making a second one beside it.
+TEST(HostDos, CreateFindsAFileAddedSinceTheDirectoryWasListed) {
+  ScratchDir drive;
+  drive.WriteFile("wwiv/README.TXT", "");
+  auto dos = DriveC(drive);
+  EXPECT_EQ(ReadStart(*dos, "C:\\WWIV\\README.TXT"), "");
+  drive.WriteFile("wwiv/wwiv.bat", "another program's");
+  Handle handle;
+  ASSERT_TRUE(dos->Create("C:\\WWIV\\WWIV.BAT", &handle).ok());
+  ASSERT_TRUE(dos->Close(handle).ok());
+  EXPECT_EQ(drive.ReadFile("wwiv/wwiv.bat"), "");
+  EXPECT_FALSE(drive.Exists("wwiv/WWIV.BAT"));
+}
+
 TEST(HostDos, CreatedFilesGetTheDosNameAndExistingOnesAreReplacedInPlace) {
   ScratchDir drive;
   drive.WriteFile("wwiv/wwiv.bat", "old");
@@ -300,16 +403,17 @@ TEST(HostDos, DrivesComeFromTheEnvironment) {
   ScratchDir c;
   ScratchDir d;
   c.MakeDirectory("bbs/door");
-  HostSettings settings = SettingsFromEnvironment(
+  FromEnvironment two = DosFromEnvironment(
       {{"DOORHOP_DRIVE_C", c.path()}, {"DOORHOP_DRIVE_d", d.path()}}, c.At("bbs/door"));
-  EXPECT_EQ(settings.drives.size(), 2u);
-  EXPECT_EQ(settings.currentDrive, 'C');
-  EXPECT_EQ(settings.currentDirectories['C'], "bbs\\door");
+  EXPECT_EQ(two.settings.drives.size(), 2u);
+  EXPECT_EQ(two.dos->CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectoryOf(*two.dos, 'C'), "bbs\\door");
+  EXPECT_EQ(CurrentDirectoryOf(*two.dos, 'D'), "");
 
-  HostSettings none = HostSettingsFromEnvironment();
-  ASSERT_EQ(none.drives.size(), 1u);
-  EXPECT_EQ(none.currentDrive, 'C');
-  EXPECT_EQ(none.currentDirectories['C'], "");
+  FromEnvironment none = DosFromEnvironment({}, c.At("bbs/door"));
+  ASSERT_EQ(none.settings.drives.size(), 1u);
+  EXPECT_EQ(none.dos->CurrentDrive(), 'C');
+  EXPECT_EQ(CurrentDirectoryOf(*none.dos, 'C'), "");
 
   // The current directory is worked out against the root the drive is
   // opened at: "x/.." taken out as written, not after the link in front.
@@ -318,9 +422,9 @@ TEST(HostDos, DrivesComeFromTheEnvironment) {
   base.MakeDirectory("b/c");
   base.MakeDirectory("b/x");
   ASSERT_EQ(symlink(base.At("b/c").c_str(), base.At("a/link").c_str()), 0);
-  HostSettings dotted = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", base.At("a/link/..")}},
-                                                base.At("b/x"));
-  EXPECT_EQ(dotted.currentDirectories.count('C'), 0u);  // b/x is not on the drive at a
+  FromEnvironment dotted =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", base.At("a/link/..")}}, base.At("b/x"));
+  EXPECT_EQ(CurrentDirectoryOf(*dotted.dos, 'C'), "");  // b/x is not on the drive at a
 }
 
 // A working directory whose host name is no DOS name is named by its
@@ -342,9 +446,8 @@ TEST(HostDos, AWorkingDirectoryWithoutADosNameGoesByItsAlias) {
     drive.WriteFile(std::string(c.working) + "/DOORHOP.CFG", "the node's own");
     drive.WriteFile("bbs/DOORHOPP.ER/DOORHOP.CFG", "a look-alike");
     drive.WriteFile("bbs/A_B/DOORHOP.CFG", "a look-alike");
-    HostSettings settings = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At(c.working));
-    EXPECT_EQ(settings.currentDirectories['C'], c.dosDirectory);
-    auto dos = NewHostDos(settings);
+    auto dos = DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At(c.working)).dos;
+    EXPECT_EQ(CurrentDirectoryOf(*dos, 'C'), c.dosDirectory);
     EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "the node's own");
     EXPECT_EQ(ReadStart(*dos, std::string("C:\\") + c.dosDirectory + "\\DOORHOP.CFG"), "the node's own");
   }
@@ -360,14 +463,13 @@ TEST(HostDos, AliasesNeverMeetTheNamesOfTheirDirectory) {
   drive.WriteFile("bbs/DOORHO~1/DOORHOP.CFG", "an 8.3 name");
   drive.WriteFile("bbs/doorhopper/DOORHOP.CFG", "doorhopper");
   drive.WriteFile("bbs/doorhopping/DOORHOP.CFG", "doorhopping");
-  HostSettings node1 = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
-                                               drive.At("bbs/node1config"));
-  EXPECT_EQ(node1.currentDirectories['C'], "bbs\\NODE1C~1");
-  EXPECT_EQ(ReadStart(*NewHostDos(node1), "DOORHOP.CFG"), "node 1");
-  HostSettings hopper = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
-                                                drive.At("bbs/doorhopper"));
-  EXPECT_EQ(hopper.currentDirectories['C'], "bbs\\DOORHO~2");
-  auto dos = NewHostDos(hopper);
+  auto node1 =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At("bbs/node1config")).dos;
+  EXPECT_EQ(CurrentDirectoryOf(*node1, 'C'), "bbs\\NODE1C~1");
+  EXPECT_EQ(ReadStart(*node1, "DOORHOP.CFG"), "node 1");
+  auto dos =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At("bbs/doorhopper")).dos;
+  EXPECT_EQ(CurrentDirectoryOf(*dos, 'C'), "bbs\\DOORHO~2");
   EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "doorhopper");
   EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\DOORHO~1\\DOORHOP.CFG"), "an 8.3 name");
   EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\DOORHO~3\\DOORHOP.CFG"), "doorhopping");
@@ -378,18 +480,20 @@ TEST(HostDos, AliasesNeverMeetTheNamesOfTheirDirectory) {
 
 // Whoever may add a directory beside the working directory while the run
 // goes on must not take its alias over: the aliases on the way there keep
-// the meaning they had when the run started, and a name added meanwhile
-// that a DOS name finds as well makes it find neither.
+// the meaning they had when the run started. A look-alike added meanwhile
+// is not taken while the directory the alias names is there; once that
+// one has gone and the directory is listed afresh, the DOS name that finds
+// both finds neither.
 TEST(HostDos, TheWorkingDirectoryKeepsItsAliasForTheRun) {
   ScratchDir drive;
   drive.WriteFile("bbs/node1config/DOORHOP.CFG", "node 1");
-  HostSettings settings = SettingsFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}},
-                                                  drive.At("bbs/node1config"));
-  auto dos = NewHostDos(settings);
+  FromEnvironment made =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At("bbs/node1config"));
+  Dos* dos = made.dos.get();
   drive.WriteFile("bbs/node1caaaa/DOORHOP.CFG", "a newcomer");  // it would come first
   EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "node 1");
   EXPECT_EQ(ReadStart(*dos, "C:\\BBS\\NODE1C~2\\DOORHOP.CFG"), "a newcomer");
-  EXPECT_EQ(ReadStart(*NewHostDos(HostSettings{.drives = settings.drives}),
+  EXPECT_EQ(ReadStart(*NewHostDos(HostSettings{.drives = made.settings.drives}),
                       "C:\\BBS\\NODE1C~1\\DOORHOP.CFG"),
             "a newcomer");  // a run that starts now numbers afresh
   ASSERT_EQ(rename(drive.At("bbs/node1config").c_str(), drive.At("bbs/node1config.old").c_str()), 0);
@@ -397,6 +501,14 @@ TEST(HostDos, TheWorkingDirectoryKeepsItsAliasForTheRun) {
   ASSERT_EQ(rename(drive.At("bbs/node1config.old").c_str(), drive.At("bbs/node1config").c_str()), 0);
   drive.WriteFile("bbs/NODE1C~1/DOORHOP.CFG", "a look-alike");
   EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "access denied");
+
+  ScratchDir other;
+  other.WriteFile("bbs/node1config/DOORHOP.CFG", "node 1");
+  auto run =
+      DosFromEnvironment({{"DOORHOP_DRIVE_C", other.path()}}, other.At("bbs/node1config")).dos;
+  EXPECT_EQ(ReadStart(*run, "DOORHOP.CFG"), "node 1");
+  other.WriteFile("bbs/NODE1C~1/DOORHOP.CFG", "a look-alike");
+  EXPECT_EQ(ReadStart(*run, "DOORHOP.CFG"), "node 1");
 }
 
 // A working directory that could not be named (a directory on the way

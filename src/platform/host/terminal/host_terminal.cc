@@ -154,8 +154,12 @@ void Save(int outFd, int inFd) {
 
 }  // namespace
 
-HostTerminal::HostTerminal(int standardInputFd, int standardOutputFd, CharacterSet characters)
-    : inputFd(standardInputFd), outputFd(standardOutputFd), characters(characters) {}
+HostTerminal::HostTerminal(int standardInputFd, int standardOutputFd, CharacterSet characters,
+                           void (*whenFound)())
+    : inputFd(standardInputFd),
+      outputFd(standardOutputFd),
+      characters(characters),
+      whenFound(whenFound) {}
 
 bool HostTerminal::Open() {
   if (opened) return terminalOut >= 0;
@@ -181,6 +185,7 @@ bool HostTerminal::Open() {
     ownFd = -1;
     return false;
   }
+  if (whenFound != nullptr) whenFound();
   Save(terminalOut, terminalIn);
   UpdateMode();
   return true;

@@ -31,8 +31,11 @@ class HostTerminal {
  public:
   /// The terminal is standard output when that is one, else the process's
   /// controlling terminal, else there is none. It shows and sends
-  /// `characters`.
-  HostTerminal(int standardInputFd, int standardOutputFd, CharacterSet characters);
+  /// `characters`. `whenFound` runs once, when a terminal is first found,
+  /// before anything of it is changed: where the handlers that set it back
+  /// on a signal are set up, which a run without a terminal does without.
+  HostTerminal(int standardInputFd, int standardOutputFd, CharacterSet characters,
+               void (*whenFound)() = nullptr);
   HostTerminal(const HostTerminal&) = delete;
   HostTerminal& operator=(const HostTerminal&) = delete;
 
@@ -96,6 +99,7 @@ class HostTerminal {
   int inputFd;
   int outputFd;
   CharacterSet characters;
+  void (*whenFound)();
   int ownFd = -1;
   int terminalOut = -1;  // where screen output goes
   int terminalIn = -1;   // where keys and answers come from
