@@ -11,8 +11,8 @@ namespace {
 // Signals from outside whose usual course is to end the program; the
 // real-time signals join them in ForEachOutsideSignal.
 constexpr int kOutsideSignals[] = {
-    SIGHUP,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-    SIGPROF, SIGIO,     SIGPWR,  SIGXCPU,
+    SIGHUP,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif

@@ -44,7 +44,8 @@ TEST(EndingSignals, SetTheTerminalBackThenEndTheProgram) {
     Ending expected;
   } cases[] = {
       {"a termination", [] { raise(SIGTERM); }, {"restored, stops held\n", "exit status 1"}},
-      {"a real-time signal", [] { raise(SIGRTMIN + 3); },
+      {"a real-time signal",
+       [] { raise(SIGRTMIN + 3); },
        {"restored, stops held\n", "exit status 1"}},
       {"a bad memory access of the program's own",
        [] {
@@ -52,7 +53,8 @@ TEST(EndingSignals, SetTheTerminalBackThenEndTheProgram) {
          *static_cast<volatile char*>(page) = 1;
        },
        {"restored, stops held\n", "killed by signal " + std::to_string(SIGSEGV)}},
-      {"an abort", [] { std::abort(); },
+      {"an abort",
+       [] { std::abort(); },
        {"restored, stops held\n", "killed by signal " + std::to_string(SIGABRT)}},
       {"a termination while the termination signals are blocked",
        [] {

@@ -2,8 +2,6 @@
 // drives from DOORHOP_DRIVE_<LETTER> (host/files/host_dos.h), the display
 // and keyboard of the terminal when there is one, the C++ runtime's memory
 // with the new handler set (host/host_memory.h).
-#include "platform/platform.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,14 +9,15 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/host/terminal/character_set.h"
-#include "platform/host/terminal/host_display.h"
 #include "platform/host/ending_signals.h"
 #include "platform/host/files/host_dos.h"
-#include "platform/host/terminal/host_keyboard.h"
 #include "platform/host/host_memory.h"
-#include "platform/host/terminal/host_terminal.h"
 #include "platform/host/job_control.h"
+#include "platform/host/terminal/character_set.h"
+#include "platform/host/terminal/host_display.h"
+#include "platform/host/terminal/host_keyboard.h"
+#include "platform/host/terminal/host_terminal.h"
+#include "platform/platform.h"
 
 namespace doorhop::platform {
 namespace {
@@ -33,8 +32,8 @@ using host::terminal::CharacterSetOfEnvironment;
 using host::terminal::HostDisplay;
 using host::terminal::HostKeyboard;
 using host::terminal::HostTerminal;
-using host::terminal::ResumeTerminalFromSignal;
 using host::terminal::RestoreTerminalFromSignal;
+using host::terminal::ResumeTerminalFromSignal;
 using host::terminal::SuspendTerminalFromSignal;
 
 // A terminal's mode is set back on a stop and on a fault only once there

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/shared/dos_path.h"
 #include "platform/host/files/host_error.h"
+#include "platform/shared/dos_path.h"
 
 namespace doorhop::platform::host::files {
 namespace {
@@ -124,7 +124,8 @@ class Walker {
     for (const std::string& name : names) {
       if (shared::SameDosName(name, dosName)) found.push_back(name);
     }
-    if (found.size() > 1) return Refused(Refusal::kAccessDenied, "host names that differ only in case");
+    if (found.size() > 1)
+      return Refused(Refusal::kAccessDenied, "host names that differ only in case");
     std::vector<shared::DosAlias> keptHere = KeptIn(Current().id, kept);
     for (const shared::DosAlias& alias : keptHere) {
       if (!shared::SameDosName(alias.dosName, dosName)) continue;
@@ -177,8 +178,8 @@ class Walker {
   // reason in `error`, 0 for plainly none), the walk fails on the way, and
   // at its end finds `name` missing, or, `throughLink`, a link that leads
   // nowhere.
-  Status Visit(const std::string& name, const Entry& entry, int error, bool last,
-               bool throughLink, WalkEnd* end) {
+  Status Visit(const std::string& name, const Entry& entry, int error, bool last, bool throughLink,
+               WalkEnd* end) {
     if (!entry.name.empty()) return Step(entry, last, end);
     if (!last) return StepFailed(error, context);
     if (throughLink) return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
@@ -253,7 +254,6 @@ class Walker {
   }
 
  private:
-
   // The components below the drive's root of an absolute link target, when
   // it lies inside the drive: as written under the root's real path, or,
   // for a target written through other links, as the host resolves it now
@@ -269,7 +269,8 @@ class Walker {
   static bool PartsBelow(const std::vector<std::string>& rootParts, std::string_view path,
                          std::vector<std::string>* parts) {
     std::vector<std::string> all = HostComponents(path);
-    if (all.size() < rootParts.size() || !std::equal(rootParts.begin(), rootParts.end(), all.begin())) {
+    if (all.size() < rootParts.size() ||
+        !std::equal(rootParts.begin(), rootParts.end(), all.begin())) {
       return false;
     }
     parts->assign(all.begin() + static_cast<std::ptrdiff_t>(rootParts.size()), all.end());
@@ -381,7 +382,8 @@ UniqueFd WalkWayIn(std::deque<std::string> pending, const std::vector<const Host
       continue;
     }
     if (!S_ISDIR(info.st_mode)) return UniqueFd();
-    current.Reset(openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    current.Reset(
+        openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
   return current;
 }

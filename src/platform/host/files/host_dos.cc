@@ -13,11 +13,11 @@
 #include <optional>
 #include <thread>
 
-#include "platform/shared/dos_path.h"
-#include "platform/host/files/drive_walk.h"
 #include "platform/host/ending_signals.h"
+#include "platform/host/files/drive_walk.h"
 #include "platform/host/files/host_error.h"
 #include "platform/host/job_control.h"
+#include "platform/shared/dos_path.h"
 
 extern char** environ;
 
@@ -137,7 +137,8 @@ class HostDos final : public Dos {
     UniqueFd fd;
     status = OpenExisting(target.end, access == Access::kWrite ? O_WRONLY : O_RDONLY, access,
                           context, &fd);
-    if (status.ok() && access == Access::kWrite) status = Hold(fd.get(), settings.holdWaitMs, context);
+    if (status.ok() && access == Access::kWrite)
+      status = Hold(fd.get(), settings.holdWaitMs, context);
     if (!status.ok()) return status;
     *handle = Add(OpenEntry{fd.Release(), std::string(path), access == Access::kRead,
                             access == Access::kWrite});
@@ -243,8 +244,9 @@ class HostDos final : public Dos {
     auto context = [this, handle] { return "seek " + NameOf(handle); };
     int fd = FdOf(handle);
     if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
-    int whence = origin == SeekOrigin::kStart ? SEEK_SET
-                 : origin == SeekOrigin::kCurrent ? SEEK_CUR : SEEK_END;
+    int whence = origin == SeekOrigin::kStart     ? SEEK_SET
+                 : origin == SeekOrigin::kCurrent ? SEEK_CUR
+                                                  : SEEK_END;
     off_t result = lseek(fd, static_cast<off_t>(offset), whence);
     if (result < 0) return HostError(errno, context(), Refusal::kGeneralFailure);
     *position = static_cast<std::uint64_t>(result);
@@ -271,7 +273,8 @@ class HostDos final : public Dos {
   Status SetRawMode(Handle handle) override {
     auto it = handles.find(handle);
     if (it == handles.end() || !it->second.isDevice) {
-      return Status::Refused(Refusal::kInvalidHandle, "raw mode of handle " + std::to_string(handle));
+      return Status::Refused(Refusal::kInvalidHandle,
+                             "raw mode of handle " + std::to_string(handle));
     }
     return Status::Ok();  // host devices translate nothing
   }
@@ -286,7 +289,8 @@ class HostDos final : public Dos {
       return Status::Refused(Refusal::kDriveNotReady, context, "its host directory is missing");
     }
     if (settings.unnamedCurrentDirectories.count(drive) != 0) {
-      return Status::Refused(Refusal::kPathNotFound, context, "the working directory has no DOS name");
+      return Status::Refused(Refusal::kPathNotFound, context,
+                             "the working directory has no DOS name");
     }
     auto it = settings.currentDirectories.find(drive);
     *directory = it == settings.currentDirectories.end() ? std::string() : it->second;
@@ -485,7 +489,8 @@ HostSettings HostSettingsFromEnvironment() {
   constexpr std::string_view kPrefix = "DOORHOP_DRIVE_";
   for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
     std::string_view entry = *variable;
-    if (entry.size() < kPrefix.size() + 3 || entry.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    if (entry.size() < kPrefix.size() + 3 || entry.compare(0, kPrefix.size(), kPrefix) != 0)
+      continue;
     char letter = shared::DriveOfLetter(entry[kPrefix.size()]);
     if (letter == 0 || entry[kPrefix.size() + 1] != '=') continue;
     std::string_view directory = entry.substr(kPrefix.size() + 2);

@@ -53,8 +53,7 @@ HostSettings HostSettingsFromEnvironment();
 
 /// The host's services. `beforeExit` runs just before the process ends
 /// (the terminal is set back there).
-std::unique_ptr<Dos> NewHostDos(HostSettings settings,
-                                std::function<void()> beforeExit = {});
+std::unique_ptr<Dos> NewHostDos(HostSettings settings, std::function<void()> beforeExit = {});
 
 }  // namespace doorhop::platform::host::files
 

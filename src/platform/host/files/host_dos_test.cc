@@ -1,7 +1,7 @@
 #include "platform/host/files/host_dos.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,7 +105,8 @@ TEST(HostDos, NothingOutsideTheDriveCanBeReached) {
   EXPECT_FALSE(dos->Create("C:\\BBS\\DANGLING.TXT", &handle).ok());
   EXPECT_FALSE(outside.Exists("NEW.TXT"));
   EXPECT_FALSE(drive.Exists("bbs/nothing.txt"));
-  for (const char* path : {"C:\\BBS\\ALIAS.TXT", "C:\\BBS\\DATA\\REAL.TXT", "C:\\BBS\\ABSOLUTE.TXT"}) {
+  for (const char* path :
+       {"C:\\BBS\\ALIAS.TXT", "C:\\BBS\\DATA\\REAL.TXT", "C:\\BBS\\ABSOLUTE.TXT"}) {
     EXPECT_TRUE(OpenAndClose(*dos, path, Access::kRead).ok()) << path;
   }
   // A current directory whose host name holds a backslash and dots ("..\x")
@@ -349,7 +350,8 @@ TEST(HostDos, AFileWithMoreThanOneNameIsNotWritten) {
     GTEST_SKIP() << "the scratch directories are on file systems that cannot share a file";
   }
   auto dos = DriveC(drive);
-  EXPECT_EQ(OpenAndClose(*dos, "C:\\WWIV\\WWIV.BAT", Access::kWrite).refusal(), Refusal::kAccessDenied);
+  EXPECT_EQ(OpenAndClose(*dos, "C:\\WWIV\\WWIV.BAT", Access::kWrite).refusal(),
+            Refusal::kAccessDenied);
   Handle handle;
   EXPECT_EQ(dos->Create("C:\\WWIV\\WWIV.BAT", &handle).refusal(), Refusal::kAccessDenied);
   EXPECT_TRUE(OpenAndClose(*dos, "C:\\WWIV\\WWIV.BAT", Access::kRead).ok());
@@ -449,7 +451,8 @@ TEST(HostDos, AWorkingDirectoryWithoutADosNameGoesByItsAlias) {
     auto dos = DosFromEnvironment({{"DOORHOP_DRIVE_C", drive.path()}}, drive.At(c.working)).dos;
     EXPECT_EQ(CurrentDirectoryOf(*dos, 'C'), c.dosDirectory);
     EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "the node's own");
-    EXPECT_EQ(ReadStart(*dos, std::string("C:\\") + c.dosDirectory + "\\DOORHOP.CFG"), "the node's own");
+    EXPECT_EQ(ReadStart(*dos, std::string("C:\\") + c.dosDirectory + "\\DOORHOP.CFG"),
+              "the node's own");
   }
 }
 
@@ -496,9 +499,11 @@ TEST(HostDos, TheWorkingDirectoryKeepsItsAliasForTheRun) {
   EXPECT_EQ(ReadStart(*NewHostDos(HostSettings{.drives = made.settings.drives}),
                       "C:\\BBS\\NODE1C~1\\DOORHOP.CFG"),
             "a newcomer");  // a run that starts now numbers afresh
-  ASSERT_EQ(rename(drive.At("bbs/node1config").c_str(), drive.At("bbs/node1config.old").c_str()), 0);
+  ASSERT_EQ(rename(drive.At("bbs/node1config").c_str(), drive.At("bbs/node1config.old").c_str()),
+            0);
   EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "access denied");  // gone, and not freed
-  ASSERT_EQ(rename(drive.At("bbs/node1config.old").c_str(), drive.At("bbs/node1config").c_str()), 0);
+  ASSERT_EQ(rename(drive.At("bbs/node1config.old").c_str(), drive.At("bbs/node1config").c_str()),
+            0);
   drive.WriteFile("bbs/NODE1C~1/DOORHOP.CFG", "a look-alike");
   EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "access denied");
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/terminal/cursor_report.h"
 #include "platform/host/job_control.h"
+#include "platform/host/terminal/cursor_report.h"
 
 namespace doorhop::platform::host::terminal {
 namespace {
