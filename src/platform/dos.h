@@ -141,12 +141,13 @@ class Dos {
   virtual bool BreakChecking() = 0;
   virtual void SetBreakChecking(bool on) = 0;
 
-  /// Holds back the ends of the program that can come from outside it at
-  /// any moment and that can wait (on a host: a hang-up, a termination and
-  /// the like) until AllowTermination; one that comes meanwhile takes
-  /// effect there. A file changed between the two is thus changed whole, or
-  /// not at all, as far as such an end goes. REQUIRES: the two alternate,
-  /// starting with DeferTermination; not deferred when the program ends.
+  /// Defers termination from outside the program (on a host: a hang-up, a
+  /// terminate signal and the like) until AllowTermination; one that comes
+  /// meanwhile takes effect there. A file changed between the two is
+  /// changed whole or not at all, as far as such an end goes. On DOS
+  /// nothing ends the program from outside, and both do nothing. REQUIRES:
+  /// the two alternate, starting with DeferTermination; not deferred when
+  /// the program ends.
   virtual void DeferTermination() = 0;
   virtual void AllowTermination() = 0;
 

@@ -9,8 +9,8 @@ namespace doorhop::platform::host {
 namespace {
 
 // Signals from outside whose usual course is to end the program; the
-// real-time signals join them in ForEachOutsideSignal.
-constexpr int kOutsideSignals[] = {
+// real-time signals join them in ForEachTerminationSignal.
+constexpr int kTerminationSignals[] = {
     SIGHUP,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
     SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU,
 #ifdef SIGSTKFLT
@@ -28,19 +28,19 @@ void (*restore)() = nullptr;
 
 // Every signal from outside: the named ones and the real-time ones.
 template <typename Action>
-void ForEachOutsideSignal(Action action) {
-  for (int signal : kOutsideSignals) action(signal);
+void ForEachTerminationSignal(Action action) {
+  for (int signal : kTerminationSignals) action(signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
 }
 
-sigset_t OutsideSet() {
+sigset_t TerminationSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  ForEachOutsideSignal([&set](int signal) { sigaddset(&set, signal); });
+  ForEachTerminationSignal([&set](int signal) { sigaddset(&set, signal); });
   return set;
 }
 
-void OnOutsideSignal(int) {
+void OnTerminationSignal(int) {
   if (restore != nullptr) restore();
   _exit(1);
 }
@@ -58,7 +58,7 @@ void OnFault(int signal) {
 // job-control signals cannot stop it while it sets the terminal back.
 struct sigaction EndingAction(void (*handler)(int), int flags) {
   struct sigaction action {};
-  action.sa_mask = OutsideSet();
+  action.sa_mask = TerminationSignalSet();
   for (int signal : kFaultSignals) sigaddset(&action.sa_mask, signal);
   AddTerminalStops(&action.sa_mask);
   action.sa_handler = handler;
@@ -70,8 +70,8 @@ struct sigaction EndingAction(void (*handler)(int), int flags) {
 
 void EndOnSignals(void (*restoreTerminal)()) {
   restore = restoreTerminal;
-  struct sigaction action = EndingAction(OnOutsideSignal, 0);
-  ForEachOutsideSignal([&action](int signal) { sigaction(signal, &action, nullptr); });
+  struct sigaction action = EndingAction(OnTerminationSignal, 0);
+  ForEachTerminationSignal([&action](int signal) { sigaction(signal, &action, nullptr); });
 }
 
 void SetTerminalBackOnFaults() {
@@ -81,12 +81,12 @@ void SetTerminalBackOnFaults() {
 }
 
 void BlockTerminationSignals() {
-  sigset_t set = OutsideSet();
+  sigset_t set = TerminationSignalSet();
   sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 void UnblockTerminationSignals() {
-  sigset_t set = OutsideSet();
+  sigset_t set = TerminationSignalSet();
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 

@@ -4,8 +4,9 @@
 // with status 1, after the terminal has been set back. A fault (a bad
 // memory access, an abort, an illegal instruction...) sets the terminal
 // back, once there is one, and then takes its usual course, so that it
-// still shows as the crash it is. While the ends from outside are held,
-// such a signal waits and takes effect when they are released.
+// still shows as the crash it is. While the termination signals are
+// blocked (BlockTerminationSignals), such a signal waits and takes effect
+// when they are unblocked.
 //
 // Not among them: the interrupt key (break checking, platform/dos.h), a
 // write to a closed pipe and a file-size limit (both come back as a failed
@@ -28,8 +29,8 @@ void EndOnSignals(void (*restoreTerminal)());
 /// simply takes its usual course. REQUIRES: EndOnSignals has been called.
 void SetTerminalBackOnFaults();
 
-/// Holds the signals from outside back; one that comes meanwhile takes
-/// effect at UnblockTerminationSignals. Calls do not nest.
+/// Blocks the termination signals; one that comes meanwhile takes effect
+/// at UnblockTerminationSignals. Calls do not nest.
 void BlockTerminationSignals();
 void UnblockTerminationSignals();
 

@@ -66,11 +66,11 @@ struct HostMachine {
   HostKeyboard keyboard;
 };
 
-// A standard descriptor that whatever started the program left closed
-// would be the next file the program opens, and what is printed would go
-// into it: each gets /dev/null before anything else is opened, or, where
-// that cannot be opened, a handle on / that can be neither read nor
-// written. Without either, the program cannot run safely and ends.
+// A standard descriptor left closed by whatever started the program would
+// be the next file it opens, and what is printed would go into that file.
+// So each gets /dev/null before anything else is opened, or, failing that,
+// an O_PATH handle on /, which can be neither read nor written; without
+// either, the program ends at once.
 void FillClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;

@@ -58,10 +58,10 @@ std::string SimDos::KeyOf(const DosPath& path, std::size_t count) {
   return key;
 }
 
-// A path a test sets the machine up with, as the machine keys it: both
-// separators as backslashes. Its components must be DOS names, as every
-// name a real DOS (or the host, by its aliases) hands out is: a test that
-// sets up another stands for no machine.
+// A set-up path as the machine keys it, with backslashes for both
+// separators. Its components must be DOS names: a real DOS, and the host
+// through its aliases, hands out no others, so a test that sets up
+// another stands for no machine.
 std::string SimDos::SetUpPath(std::string_view path, std::size_t skip) {
   std::string key(path);
   std::replace(key.begin(), key.end(), '/', '\\');

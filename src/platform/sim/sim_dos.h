@@ -114,12 +114,10 @@ class SimDos final : public platform::Dos, public platform::Memory {
   /// the reference stays valid for the machine's life.
   const Fault& AddFault(const Fault& fault);
 
-  /// An end from outside the program, as a hang-up is on a host, that comes
-  /// just before the call with number `call` in the log (counted from 1).
-  /// While the program defers termination (DeferTermination), it waits for
-  /// AllowTermination.
-  /// The program then ends with status 1 at once, its files left open and
-  /// as they are, as a signal leaves them.
+  /// A termination from outside (a hang-up, on a host) just before call
+  /// number `call` of the log, counted from 1, or at AllowTermination when
+  /// termination is deferred then. The program ends with status 1 at once,
+  /// its files left open as they are, as a signal leaves them.
   void EndFromOutsideBefore(std::size_t call) { outsideEndBefore = call; }
   bool EndedFromOutside() const { return endedFromOutside; }
   bool TerminationDeferred() const { return terminationDeferred; }

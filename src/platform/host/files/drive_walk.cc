@@ -131,7 +131,7 @@ class Walker {
       if (!shared::SameDosName(alias.dosName, dosName)) continue;
       if (!found.empty()) return Refused(Refusal::kAccessDenied, "a host name alike a kept alias");
       if (std::find(names.begin(), names.end(), alias.hostName) == names.end()) {
-        return Refused(Refusal::kAccessDenied, "the directory of a kept alias is gone");
+        return Refused(Refusal::kAccessDenied, "the host name of a kept alias is gone");
       }
       found.push_back(alias.hostName);
     }
@@ -174,9 +174,9 @@ class Walker {
     return entry;
   }
 
-  // Goes on to `entry`, found for `name`; when it is none (the host's
-  // reason in `error`, 0 for plainly none), the walk fails on the way, and
-  // at its end finds `name` missing, or, `throughLink`, a link that leads
+  // Goes on to `entry`, found for `name`. When there is none (`error` the
+  // host's reason, 0 for plainly none), the walk fails on the way; at its
+  // end `name` is missing, or, reached `throughLink`, the link leads
   // nowhere.
   Status Visit(const std::string& name, const Entry& entry, int error, bool last, bool throughLink,
                WalkEnd* end) {

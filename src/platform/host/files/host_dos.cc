@@ -90,12 +90,12 @@ Status OpenExisting(const WalkEnd& end, int flags, Access access, std::string_vi
   return status;
 }
 
-// Holds a file for this handle alone (platform/dos.h): a write lock on the
-// whole file, owned by the open file (so it goes with the handle's close),
-// which every run of the program respects, waited for a while. A program
-// that can read the file can hold a read lock on it as long as it likes;
-// the runs then wait and fail (doc/linux-host.md, "Nodes that share a WWIV
-// directory").
+// Holds a file for this handle alone (platform/dos.h, Dos::Open) with a
+// write lock on the whole file. The lock belongs to the open file, so the
+// handle's close lets it go; every run of the program respects it and
+// waits for it up to `waitMs`. Any program that can read the file can keep
+// a read lock on it as long as it likes; runs then wait and fail
+// (doc/linux-host.md, "Nodes that share a WWIV directory").
 Status Hold(int fd, int waitMs, std::string_view context) {
   // Counted from the first refusal: a lock had at once needs no clock.
   std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -298,8 +298,9 @@ class HostDos final : public Dos {
   }
 
   void DirectConsoleOutput(std::uint8_t byte) override {
-    // A terminal the program is in the background of is none (platform/
-    // host/host_terminal.h): writing to it could stop the program.
+    // A terminal the program is in the background of is none
+    // (platform/host/terminal/host_terminal.h): writing to it could stop
+    // the program.
     int fd = settings.standardOutputFd;
     if (!InForeground(fd)) return;
     while (::write(fd, &byte, 1) < 0 && errno == EINTR) {
