@@ -8,8 +8,10 @@
 //
 // Input: a byte of script (bit n set: step n, mod 8, reads an item; else it
 // asks AtEnd), a byte that sets the length of a filler line read first (so
-// that every byte lands anywhere in its block), then the file. Files stay
-// far below the item limits, which the unit tests cover.
+// that every byte lands anywhere in its block), a byte whose low two bits
+// choose the filler's line end (CR LF, LF, CR or LF CR: the file's own, as
+// its first), then the file. Files stay far below the item limits, which
+// the unit tests cover.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -78,8 +80,7 @@ class ItemModel {
     if (Peek() == ',') {
       ++at;
     } else if (IsLineEnd(Peek())) {
-      EndLine();
-      whole = true;
+      whole = EndLine();
     } else {
       whole = !endedByCtrlZ;
     }
@@ -95,10 +96,14 @@ class ItemModel {
     ++at;
   }
   // Consumes a line end: its first byte, and the other one right after it.
-  void EndLine() {
-    char first = data[at++];
-    if (Peek() == (first == '\r' ? '\n' : '\r')) ++at;
-    atLineStart = true;
+  // True when it has the form of the file's first line end: only such a
+  // line end ends a whole line and begins the next.
+  bool EndLine() {
+    std::string form(1, data[at++]);
+    if (Peek() == (form[0] == '\r' ? '\n' : '\r')) form += data[at++];
+    if (fileLineEnd.empty()) fileLineEnd = form;
+    atLineStart = form == fileLineEnd;
+    return atLineStart;
   }
   // Leading blanks and tabs go; then the text inside a leading quote, or
   // all without the blanks at its end.
@@ -118,6 +123,7 @@ class ItemModel {
   bool lfEndsLines;
   std::size_t at = 0;
   bool atLineStart = true;
+  std::string fileLineEnd;  // empty before the first
 };
 
 // The lines of the data before the first Ctrl-Z, split at every line end.
@@ -181,12 +187,14 @@ void ReadAndCompare(std::string_view file, std::uint8_t script, LineEnds lineEnd
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2 || size > 16384) return 0;
+  if (size < 3 || size > 16384) return 0;
   std::uint8_t script = data[0];
-  // 2 to 512 bytes: the content's byte 512 - length comes first in a block.
-  std::string file(data[1] % (ItemReader::kBlockSize - 1), 'f');
-  file += "\r\n";
-  file.append(reinterpret_cast<const char*>(data) + 2, size - 2);
+  // The filler line takes 1 to 512 bytes: every byte of the content can
+  // come first in a block.
+  static constexpr const char* kLineEnds[] = {"\r\n", "\n", "\r", "\n\r"};
+  std::string file(2 * std::size_t{data[1]}, 'f');
+  file += kLineEnds[data[2] & 3];
+  file.append(reinterpret_cast<const char*>(data) + 3, size - 3);
   ReadAndCompare(file, script, LineEnds::kCr);
   ReadAndCompare(file, script, LineEnds::kCrOrLf);
   return 0;

@@ -45,8 +45,10 @@ TEST(DoorFile, AnLfEndsALineOnlyUnderTheCrOrLfRule) {
       {"LF only, CR-or-LF rule", lfOnly, LineEnds::kCrOrLf, 0,
        "@echo off\r\nBBS.COM /B38400 /S38400 /O /H /V5\r\n"},
       {"mixed, CR rule", mixed, LineEnds::kCr, 0, "@echo off\r\nBBS.COM /B38400 /SY /O /H\r\n"},
+      // Lines ended otherwise than the first are no whole lines: no fast
+      // log-on.
       {"mixed, CR-or-LF rule", mixed, LineEnds::kCrOrLf, 0,
-       "@echo off\r\nBBS.COM /B38400 /S38400 /O /H /V5\r\n"},
+       "@echo off\r\nBBS.COM /B38400 /S38400 /O /H\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,9 +122,13 @@ TEST(DoorFile, OnlyANameThatIsAllOfLineTenGetsFastLogOn) {
   }
 }
 
-// Under the CR-or-LF rule a line ended by an LF is a whole line like any
-// other; under the CR rule the next line runs into it, and it never is.
-TEST(DoorFile, ALineTenEndedByAnLfIsWholeOnlyUnderTheCrOrLfRule) {
+// A line end of another form than the file's own (an LF alone, or LF CR,
+// in a file of CR LF lines) ends an item under the CR-or-LF rule, but the
+// line it ends is no whole line: a caller who slips an LF into a name
+// must not log on as the name before it. Under the CR rule the next line
+// runs into such a line. A file whose lines all end in LF is read line by
+// line, and its line 10 is whole.
+TEST(DoorFile, ALineTenIsWholeOnlyWhenItEndsAsTheFilesLinesDo) {
   using namespace std::string_literals;
   std::string lines1To8 = CrLfLines({"COM1:", "2400", "8", "1", "19200", "Y", "N", "Y"});
   std::string lines1To9 = lines1To8 + "Y\r\n";
@@ -139,15 +145,15 @@ TEST(DoorFile, ALineTenEndedByAnLfIsWholeOnlyUnderTheCrOrLfRule) {
       {"line 10 ended by LF",
        lines1To9 + "SYSOP OF HOPS\nHokksund\r\n",
        {"SYSOP OF HOPSHokksund", ""},
-       {"SYSOP OF HOPS", " /V1"}},
+       {"SYSOP OF HOPS", ""}},
       {"line 10 ended by LF CR",
        lines1To9 + "SYSOP OF HOPS\n\rHokksund\r\n",
        {"SYSOP OF HOPSHokksund", ""},
-       {"SYSOP OF HOPS", " /V1"}},
+       {"SYSOP OF HOPS", ""}},
       {"line 10 ended by LF, last in the file",
        lines1To9 + "SYSOP OF HOPS\n",
        {"SYSOP OF HOPS", ""},
-       {"SYSOP OF HOPS", " /V1"}},
+       {"SYSOP OF HOPS", ""}},
       {"a blank behind the name, then LF",
        lines1To9 + "SYSOP OF HOPS \nHokksund\r\n",
        {"SYSOP OF HOPS Hokksund", ""},
@@ -156,10 +162,21 @@ TEST(DoorFile, ALineTenEndedByAnLfIsWholeOnlyUnderTheCrOrLfRule) {
        lines1To8 + "Y\nJR\r\nSYSOP OF HOPS\r\n",
        {"SYSOP OF HOPS", ""},
        {"JR", ""}},
+      // Under the CR rule a file of LF lines is one item: too few
+      // (AnLfEndsALineOnlyUnderTheCrOrLfRule).
+      {"every line ended by LF",
+       WithLfEnds(lines1To9 + "SYSOP OF HOPS\r\nHokksund\r\n"),
+       {nullptr, nullptr},
+       {"SYSOP OF HOPS", " /V1"}},
+      {"a CR in line 10 of a file of LF lines",
+       WithLfEnds(lines1To9) + "SYSOP OF HOPS\rHokksund\n",
+       {nullptr, nullptr},
+       {"SYSOP OF HOPS", ""}},
   };
   for (const Case& c : cases) {
     for (LineEnds lineEnds : {LineEnds::kCr, LineEnds::kCrOrLf}) {
       const Under& expected = lineEnds == LineEnds::kCr ? c.cr : c.crOrLf;
+      if (expected.nameInNotice == nullptr) continue;
       SCOPED_TRACE(std::string(c.name) + RuleName(lineEnds));
       BridgeRun run;
       run.machine.lineEnds = lineEnds;

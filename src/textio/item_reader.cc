@@ -46,6 +46,7 @@ void ItemReader::Open(std::string_view name) {
   bufferStart = 0;
   itemStart.reset();
   atLineStart = true;
+  fileLineEnd = 0;
   lastPlacement = {};
   program.Opened(this);
 }
@@ -97,10 +98,18 @@ void ItemReader::FailAtTheLimit() {
 }
 
 void ItemReader::ConsumeLineEnd(int first) {
-  atLineStart = true;
   itemStart.reset();  // the item has ended: the rest of the line end is no part of it
+  const int second = first == '\r' ? '\n' : '\r';
   int b = ReadByte();
-  if (b != (first == '\r' ? '\n' : '\r') && b != kEnd) PutBack();
+  const bool pair = b == second;
+  if (!pair && b != kEnd) PutBack();
+  // A line end other than the file's first is no line end of the file's
+  // own: a caller who slips a lone LF or CR into a name would otherwise
+  // end the line there and make what came before it a whole line.
+  const auto form = static_cast<std::uint8_t>(first << 1 | (pair ? 1 : 0));
+  if (fileLineEnd == 0) fileLineEnd = form;
+  atLineStart = form == fileLineEnd;
+  if (!atLineStart) lastPlacement.wholeLine = false;
 }
 
 std::string ItemReader::ReadItem() {

@@ -47,6 +47,9 @@ class ItemReader final : public OpenFile {
     /// the physical end of the file (not at a comma, nor at a Ctrl-Z, after
     /// which the line goes on in the file), and no other line ran into it
     /// (no LF was dropped inside it, as LineEnds::kCr drops an LF alone).
+    /// The line ends around it are of the form of the file's first line
+    /// end (CR LF, CR, LF or LF CR): a line end of another form ends the
+    /// item, but neither the line before it nor the one after it is whole.
     /// Blanks may have been trimmed around it.
     bool wholeLine = false;
     /// The item's value is every byte the file holds from where the item
@@ -133,6 +136,9 @@ class ItemReader final : public OpenFile {
   std::optional<std::uint64_t> itemStart;
   // Whether the next item begins where a line begins.
   bool atLineStart = true;
+  // The form of the file's first line end (its first byte and whether the
+  // other byte of the pair came after it), 0 before the first.
+  std::uint8_t fileLineEnd = 0;
   Placement lastPlacement;
 };
 

@@ -156,22 +156,33 @@ const LineEndCase kLineEndCases[] = {
      "PPP",
      {"[ab] whole as written", "[] whole as written", "[cd] whole as written"},
      {"[ab] whole as written", "[] whole as written", "[cd] whole as written"}},
-    {"CR LF CR: CR LF first, then CR alone",
+    {"CR LF CR: CR LF first, then CR alone, a line end of another form",
      "ab\r\n\rcd",
      "PPP",
-     {"[ab] whole as written", "[] whole as written", "[cd] whole as written"},
-     {"[ab] whole as written", "[] whole as written", "[cd] whole as written"}},
+     {"[ab] whole as written", "[] as written", "[cd] as written"},
+     {"[ab] whole as written", "[] as written", "[cd] as written"}},
     {"a lone LF between CR LF lines",
      "ab\r\n\ncd\r\n",
      "PPA",
      {"[ab] whole as written", "[cd]", "end"},
-     {"[ab] whole as written", "[] whole as written", "more"}},
+     {"[ab] whole as written", "[] as written", "more"}},
+    {"a lone LF inside a CR LF line: neither side is a whole line",
+     "ab\r\ncd\nef\r\ngh\r\n",
+     "PPPPA",
+     {"[ab] whole as written", "[cdef]", "[gh] whole as written", "FAIL"},
+     {"[ab] whole as written", "[cd] as written", "[ef] as written", "[gh] whole as written",
+      "end"}},
+    {"a CR inside an LF line",
+     "ab\ncd\ref\n",
+     "PPPA",
+     {"[abcd]", "[ef]", "FAIL"},
+     {"[ab] whole as written", "[cd] as written", "[ef] as written", "end"}},
     {"a mixed file",
      "ab\r\ncd\nef\r\ngh",
      "PPPPA",
      {"[ab] whole as written", "[cdef]", "[gh] whole as written", "FAIL"},
-     {"[ab] whole as written", "[cd] whole as written", "[ef] whole as written",
-      "[gh] whole as written", "end"}},
+     {"[ab] whole as written", "[cd] as written", "[ef] as written", "[gh] whole as written",
+      "end"}},
     {"a last line without a line end",
      "ab\ncd",
      "PPA",
@@ -181,7 +192,7 @@ const LineEndCase kLineEndCases[] = {
      "ab\r\n\n",
      "PAPA",
      {"[ab] whole as written", "more", "[]", "end"},
-     {"[ab] whole as written", "more", "[] whole as written", "end"}},
+     {"[ab] whole as written", "more", "[] as written", "end"}},
     {"LF inside quotes, and after them",
      "\"a\nb\" \ncd",
      "PPA",
@@ -261,6 +272,17 @@ TEST(ItemReader, TellsHowEachItemLayInTheFile) {
   }
 }
 
+// The first line end of `content` under `lineEnds`, or CR LF when it has
+// none: a filler line in front of it must end so, or it would set the
+// file's line-end form.
+std::string FirstLineEnd(std::string_view content, LineEnds lineEnds) {
+  std::size_t at = content.find_first_of(lineEnds == LineEnds::kCr ? "\r" : "\r\n");
+  if (at == std::string_view::npos) return "\r\n";
+  const char other = content[at] == '\r' ? '\n' : '\r';
+  bool pair = at + 1 < content.size() && content[at + 1] == other;
+  return std::string(content.substr(at, pair ? 2 : 1));
+}
+
 // Each case read again behind a filler line of its own that puts one of
 // its bytes in turn, and last its end, first in the second block: line
 // ends, blanks, quotes and NULs split across two blocks must give the same
@@ -268,11 +290,12 @@ TEST(ItemReader, TellsHowEachItemLayInTheFile) {
 void ExpectTheSameAtEveryBlockBoundary(std::string_view name, std::string_view content,
                                        std::string_view script, LineEnds lineEnds,
                                        const Results& expected) {
+  const std::string fillerEnd = FirstLineEnd(content, lineEnds);
   for (std::size_t first = 0; first <= content.size(); ++first) {
     SCOPED_TRACE(std::string(name) + ", " + RuleName(lineEnds) + ", byte " + std::to_string(first) +
                  " first in the second block");
-    std::string shifted(ItemReader::kBlockSize - first - 2, 'f');
-    shifted += "\r\n";
+    std::string shifted(ItemReader::kBlockSize - first - fillerEnd.size(), 'f');
+    shifted += fillerEnd;
     shifted += content;
     Results got = ReadScript(shifted, "R" + std::string(script), lineEnds);
     ASSERT_FALSE(got.empty());
