@@ -132,6 +132,14 @@ bool ComponentPieces(std::string_view full, std::vector<Piece>* pieces, std::str
   return true;
 }
 
+// Whether a completed path names the console: CON, with or without an
+// extension, in any directory.
+bool NamesTheConsole(std::string_view path) {
+  std::size_t last = path.size();
+  while (last > 0 && !platform::shared::IsDosSeparator(path[last - 1])) --last;
+  return platform::shared::DeviceNamed(path.substr(last)) == platform::shared::DosDevice::kConsole;
+}
+
 }  // namespace
 
 CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
@@ -181,33 +189,26 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
   return result;
 }
 
-std::string CompletePathOrFail(Program& program, std::string_view path, platform::Access access) {
+std::string CompletePathOrFail(Program& program, std::string_view path) {
   CompletedPath completed = CompletePath(program.dos(), path);
   std::string quoted(1, '"');
   quoted.append(path).push_back('"');
   switch (completed.kind) {
     case CompletedPath::Kind::kPath:
+      if (NamesTheConsole(completed.path)) break;
       return std::move(completed.path);
     case CompletedPath::Kind::kBadName:
       program.Fail("bad file name " + quoted + ": " + completed.problem);
     case CompletedPath::Kind::kDeviceUnavailable:
       program.Fail("open " + quoted + ": " + completed.problem);
     case CompletedPath::Kind::kDevice:
-      break;
-  }
-  bool reading = access == platform::Access::kRead;
-  switch (completed.device) {
-    case NamedDevice::kConsole:
-      return "CON";
-    case NamedDevice::kKeyboard:
-      if (reading) return "CON";
-      program.Fail("open " + quoted + ": the keyboard cannot be written to");
-    case NamedDevice::kScreen:
-      if (!reading) return "CON";
-      program.Fail("open " + quoted + ": the screen cannot be read from");
-    default:
+      if (completed.device == NamedDevice::kConsole || completed.device == NamedDevice::kKeyboard ||
+          completed.device == NamedDevice::kScreen) {
+        break;
+      }
       program.Fail("open " + quoted + ": device not available");
   }
+  program.Fail("open " + quoted + ": the console is no file");
 }
 
 }  // namespace doorhop::textio

@@ -59,14 +59,14 @@ inline constexpr std::size_t kMaxCompletedPath = 129;
 /// Never opens or changes anything.
 CompletedPath CompletePath(platform::Dos& dos, std::string_view path);
 
-/// Completes `path` for an opening for `access`: what the opener hands to
-/// the operating system, the completed path or the operating-system name of
-/// the device the path names. A bad name, an unreadable
-/// current directory, or a device that cannot serve `access` on this
-/// machine goes to Program::Fail. SCRN: and CONS: as an output and KYBD: and
-/// CONS: as an input are the console's standard output and input; COM1:,
-/// COM2:, LPT1: to LPT3: and PIPE: are not available.
-std::string CompletePathOrFail(Program& program, std::string_view path, platform::Access access);
+/// Completes `path` for an opening: what the opener hands to the operating
+/// system. A bad name, an unreadable current directory, a device name
+/// (COM1:, COM2:, LPT1: to LPT3: and PIPE: are not available here), and
+/// the console, go to Program::Fail. The console (KYBD:, SCRN:, CONS:, or
+/// CON in any directory) is no file: a door file read from it would be the
+/// caller's own keys, and a batch file written to it would reach the
+/// caller's terminal as raw bytes.
+std::string CompletePathOrFail(Program& program, std::string_view path);
 
 }  // namespace doorhop::textio
 

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "failure_catcher.h"
 #include "platform/sim/sim_machine.h"
+#include "textio/item_reader.h"
+#include "textio/text_writer.h"
 
 namespace doorhop::textio {
 namespace {
@@ -133,6 +136,31 @@ TEST(CompletePath, AnswersEveryByteStringWithoutLooping) {
       EXPECT_LE(completed.path.size(), kMaxCompletedPath) << path;
       EXPECT_EQ(completed.path[1], ':') << path;
     }
+  }
+}
+
+// A door file read from the console would be the caller's own keys (COM0:
+// and a line end would log them on at the local console), and a batch
+// file written to it would reach the caller's terminal as raw bytes: the
+// console is refused as a file to read or to write, whatever name it
+// goes by, before anything is opened.
+TEST(CompletePathOrFail, TheConsoleIsNoFile) {
+  const char* const names[] = {
+      "KYBD:", "SCRN:", "cons:", "CON", "C:\\BBS\\CON", "C:\\BBS\\con.sys", "C:CON.BAT"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    test::ProgramOnSim sim;
+    sim.machine.dos.AddDirectory("C:\\BBS");
+    ItemReader reader(*sim.program);
+    try {
+      reader.Open(name);
+      ADD_FAILURE() << "read from the console";
+    } catch (const test::Failed& failed) {
+      EXPECT_TRUE(failed.what.ends_with(": the console is no file")) << failed.what;
+    }
+    TextWriter writer(*sim.program);
+    EXPECT_THROW(writer.Open(name), test::Failed);
+    EXPECT_TRUE(sim.machine.dos.CallsOf(platform::sim::Op::kOpen).empty());
   }
 }
 

@@ -36,7 +36,7 @@ std::string_view ValueIn(std::string_view gathered) {
 }  // namespace
 
 void ItemReader::Open(std::string_view name) {
-  path = CompletePathOrFail(program, name, platform::Access::kRead);
+  path = CompletePathOrFail(program, name);
   platform::Status status = program.dos().Open(path, platform::Access::kRead, &handle);
   if (!status.ok()) program.Fail(status.message());
   isOpen = true;

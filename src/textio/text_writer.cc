@@ -5,7 +5,7 @@
 namespace doorhop::textio {
 
 void TextWriter::Open(std::string_view name, OnFailedWrite whenAWriteFails) {
-  path = CompletePathOrFail(program, name, platform::Access::kWrite);
+  path = CompletePathOrFail(program, name);
   onFailedWrite = whenAWriteFails;
   platform::Dos& dos = program.dos();
   platform::Status status = dos.Open(path, platform::Access::kWrite, &handle);

@@ -195,14 +195,11 @@ TEST(TextWriter, DeviceGetsRawModeOneByteWritesAndNoEndOfFileByte) {
   EXPECT_EQ(sim.machine.dos.CallsOf(Op::kRawMode).size(), 1u);
 }
 
-TEST(TextWriter, ScreenDeviceWritesToStandardOutput) {
+TEST(TextWriter, DevicesOtherThanNulAreNotAvailable) {
   WriterOnSim sim;
-  sim.writer.Open("SCRN:");
-  sim.writer.WriteLine("hello");
-  sim.writer.Close();
-  EXPECT_EQ(sim.machine.dos.StandardOutput(), "hello\r\n");
-  EXPECT_THROW(sim.writer.Open("KYBD:"), Failed);
   EXPECT_THROW(sim.writer.Open("LPT1:"), Failed);
+  EXPECT_THROW(sim.writer.Open("PIPE:"), Failed);
+  EXPECT_TRUE(sim.machine.dos.CallsOf(Op::kOpen).empty());
 }
 
 }  // namespace
