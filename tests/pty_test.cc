@@ -171,10 +171,11 @@ TEST_F(PtyTest, ScreenAndKeysFollowTheCharacterSetOfTheLocale) {
   }
 }
 
-// A configuration may name the screen (SCRN:) as the WWIV directory: the
-// batch file is then shown, and it must reach the terminal as the rest of
-// the screen does, as glyphs. A rate byte 9Bh, a letter on a DOS screen,
-// is CSI on an ISO 8859 terminal and must not reach it as itself.
+// A configuration may name the screen (SCRN:) as the WWIV directory. A
+// batch file written there would reach the terminal as raw bytes, and a
+// rate byte 9Bh, a letter on a DOS screen, is CSI on an ISO 8859 terminal.
+// The console is no file: the run ends through the door-file message, and
+// nothing of the batch file reaches the terminal.
 TEST_F(PtyTest, ABatchFileWrittenToTheScreenSendsTheTerminalNoC1Control) {
   dir.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\DOOR.SYS", "SCRN:", "N", "N"}));
   std::string rate = std::string("2400\x9b") + "2J";  // CSI 2 J clears the screen
@@ -182,9 +183,11 @@ TEST_F(PtyTest, ABatchFileWrittenToTheScreenSendsTheTerminalNoC1Control) {
   PtyProgram program(Options({{"LANG", "en_US.ISO-8859-1"}}));
   ASSERT_TRUE(program.WaitFor(kCursorQuery));
   program.Type("\x1b[25;1R");
+  ASSERT_TRUE(program.WaitFor("Press any key"));
+  program.Type("k");
   std::optional<int> status = program.WaitForEnd();
   ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(EndOf(*status), "exit status 0");
+  EXPECT_EQ(EndOf(*status), "exit status 1");
   bool c1 = std::any_of(program.shown().begin(), program.shown().end(), [](char b) {
     return static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F;
   });
