@@ -420,6 +420,9 @@ class HostDos final : public Dos {
   void FindWorkingDirectory() {
     std::string working = RealPath(".");
     settings.currentDrive = settings.drives.begin()->first;
+    // A working directory that is gone lies in no drive, and its drive's
+    // root would be another node's: paths relative to it are refused.
+    if (working.empty()) settings.unnamedCurrentDirectories.insert(settings.currentDrive);
     std::size_t deepest = 0;
     for (const auto& [letter, drive] : drives) {
       if (!drive.root.valid() || working.empty()) continue;

@@ -533,6 +533,24 @@ TEST(HostDos, AWorkingDirectoryWithoutANameIsRefused) {
   EXPECT_EQ(ReadStart(*dos, "C:\\DOORHOP.CFG"), "the root's");
 }
 
+// A working directory removed before the run: DOORHOP.CFG is not taken
+// from the drive's root, which may hold another node's.
+TEST(HostDos, ARemovedWorkingDirectoryIsRefused) {
+  ScratchDir drive;
+  drive.WriteFile("DOORHOP.CFG", "the root's");
+  drive.MakeDirectory("node1");
+  char former[4096];
+  ASSERT_NE(getcwd(former, sizeof former), nullptr);
+  ASSERT_EQ(chdir(drive.At("node1").c_str()), 0);
+  ASSERT_EQ(rmdir(drive.At("node1").c_str()), 0);
+  setenv("DOORHOP_DRIVE_C", drive.path().c_str(), 1);
+  auto dos = NewHostDos(HostSettingsFromEnvironment());
+  unsetenv("DOORHOP_DRIVE_C");
+  ASSERT_EQ(chdir(former), 0);
+  EXPECT_EQ(ReadStart(*dos, "DOORHOP.CFG"), "path not found");
+  EXPECT_EQ(ReadStart(*dos, "C:\\DOORHOP.CFG"), "the root's");
+}
+
 TEST(HostDos, AMissingDriveDirectoryIsADriveNotReady) {
   HostSettings settings;
   settings.drives['C'] = "/nonexistent/doorhop";
