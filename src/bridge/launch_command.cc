@@ -7,13 +7,15 @@
 namespace doorhop::bridge {
 namespace {
 
-// A byte that the command interpreter would read as more than text on the
-// command line: a line break or other control byte (DEL among them), a
-// pipe, a redirection, a command separator, an escape, or the start of a
-// variable.
+// A byte that would make a value more than the one argument of its switch:
+// what the command interpreter reads as more than text (a line break or
+// other control byte, DEL among them, a pipe, a redirection, a command
+// separator, an escape, the start of a variable), and what starts another
+// argument or switch of BBS.COM (a blank, a slash): a rate of "38400 /V1"
+// would log a caller on as user 1.
 bool IsUnsafeInCommand(unsigned char b) {
   return b < 0x20 || b == 0x7F || b == '|' || b == '<' || b == '>' || b == '&' || b == '^' ||
-         b == '%';
+         b == '%' || b == ' ' || b == '/';
 }
 
 void CheckSafe(textio::Program& program, std::string_view what, std::string_view value) {

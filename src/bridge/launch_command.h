@@ -23,8 +23,9 @@ LaunchCommand BuildLocalCommand();
 /// WWIV asks the caller for their password. Fails (Program::Fail) when the
 /// command would be longer than kMaxCommandLength, when a rate or the user
 /// number holds a byte that would let the batch file do something else than
-/// start WWIV (a control byte, below 20h or 7Fh, or one of | < > & ^ %),
-/// and when the memory for the command is refused (Program::Append).
+/// start WWIV as that caller (a control byte, below 20h or 7Fh, one of
+/// | < > & ^ %, a blank or a slash), and when the memory for the command is
+/// refused (Program::Append).
 LaunchCommand BuildRemoteCommand(textio::Program& program, const FastLogonTable& table,
                                  const DoorInfo& door);
 

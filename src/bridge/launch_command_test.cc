@@ -84,7 +84,7 @@ TEST(LaunchCommand, ANameThatIsNotAWholeLineIsNotLookedUp) {
 
 TEST(LaunchCommand, RatesAndNumbersPassExactlyAsWritten) {
   FastLogonTable table = Table({{"ANN", "007x"}});
-  EXPECT_EQ(Remote(table, "ANN", "0300", "14.4K N81"), "BBS.COM /B0300 /S14.4K N81 /O /H /V007x");
+  EXPECT_EQ(Remote(table, "ANN", "0300", "14.4K-N81"), "BBS.COM /B0300 /S14.4K-N81 /O /H /V007x");
 }
 
 TEST(LaunchCommand, RefusesBytesThatWouldChangeWhatTheBatchLineDoes) {
@@ -98,7 +98,10 @@ TEST(LaunchCommand, RefusesBytesThatWouldChangeWhatTheBatchLineDoes) {
                                       "%PATH%",
                                       std::string("24\x1a", 3),
                                       std::string("\x00", 1),
-                                      "24\x7f"};
+                                      "24\x7f",
+                                      "38400 /V1",  // another switch
+                                      "38400/V1",
+                                      "38400 N"};
   for (const std::string& unsafe : unsafeValues) {
     SCOPED_TRACE(unsafe);
     EXPECT_EQ(Remote(table, "ANN", unsafe, "2400"), "FAIL");
