@@ -342,8 +342,10 @@ class DoorScriptRun : public ::testing::TestWithParam<DoorScript> {
       dup2(out, 2);
       if (chdir(root.path().c_str()) != 0) _exit(126);
       std::string script = root.At("srv/bbs/doorhop.sh");
+      // As a BBS on a server runs a door: a terminal type DOSBox does not
+      // know, and no display; the script must run DOSBox headless itself.
       std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + root.At("home"),
-                                              "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+                                              "TERM=ansi-bbs"};
       std::vector<char*> env;
       for (std::string& e : environment) env.push_back(e.data());
       env.push_back(nullptr);
