@@ -340,7 +340,9 @@ void CallsOnAHandleThatIsNotOpenAreRefused(ContractMachine& machine, Checks& che
 
 void ReadOnlyFilesRefuseWriting(ContractMachine& machine, Checks& checks) {
   if (!machine.traits().makesReadOnlyFiles) {
-    checks.Skip("the machine makes no read-only file");
+    checks.Skip(
+        "this machine keeps no read-only attribute on the files it is given (DOSBox's "
+        "mounted directories do not), so it cannot be shown here");
     return;
   }
   if (!checks.That(machine.AddFile("WWIV\\WWIV.BAT", "kept", true),
