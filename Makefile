@@ -10,7 +10,8 @@
 #   make fuzz       each fuzz target for FUZZ_SECONDS
 #   make dos        the DOS program, build/dos/DOORHOP.EXE
 #   make windows    the Windows program, build/windows/DOORHOP.EXE
-#   make dist       the DOS release archive, build/dos/doorhop-VERSION-dos.zip
+#   make dist       the release archives, build/dos/doorhop-VERSION-dos.zip
+#                   and build/windows/doorhop-VERSION-win64.zip
 #   make bench      speed, size and memory against their targets
 #   make install    build/doorhop and its manual page under PREFIX
 #                   (/usr/local), DESTDIR in front; make uninstall removes them

@@ -16,10 +16,12 @@ endif()
 
 if(DOORHOP_WINDOWS_MISSING)
   message(STATUS "No Windows build: ${DOORHOP_WINDOWS_MISSING}")
-  add_custom_target(windows
-    COMMAND ${CMAKE_COMMAND} -E echo "No Windows build: ${DOORHOP_WINDOWS_MISSING}"
-    COMMAND ${CMAKE_COMMAND} -E false
-    VERBATIM)
+  foreach(target windows dist_windows)
+    add_custom_target(${target}
+      COMMAND ${CMAKE_COMMAND} -E echo "No Windows build: ${DOORHOP_WINDOWS_MISSING}"
+      COMMAND ${CMAKE_COMMAND} -E false
+      VERBATIM)
+  endforeach()
   return()
 endif()
 
@@ -32,3 +34,9 @@ ExternalProject_Add(doorhop_windows
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
 add_custom_target(windows DEPENDS doorhop_windows)
+# The Windows build makes the archive where zip is installed; otherwise its
+# dist says so and fails.
+add_custom_target(dist_windows
+  COMMAND ${CMAKE_COMMAND} --build ${DOORHOP_WINDOWS_DIR} --target dist
+  DEPENDS doorhop_windows
+  VERBATIM)

@@ -1,7 +1,8 @@
 # What the Windows configure (windows_toolchain.cmake) builds, in its build
-# directory: DOORHOP.EXE, and the small programs of tests/windows/ that the
+# directory: DOORHOP.EXE; the small programs of tests/windows/ that the
 # tests run under wine (CONTRACT.EXE, the Windows services alone through
-# the seam's file contract, and the stand-ins of the door script's test).
+# the seam's file contract, and the stand-ins of the door scripts' test);
+# and the release archive.
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
@@ -45,3 +46,32 @@ windows_test_program(windows_contract_runner CONTRACT tests/windows/contract_run
 windows_test_program(windows_recorder RECORD tests/windows/record.cc)
 windows_test_program(windows_leftover LEFTOVER tests/windows/leftover.cc)
 windows_test_program(windows_holder HOLD tests/windows/hold.cc)
+# The release, as the DOS one (dos_targets.cmake): the program, a sample
+# configuration, the manual and the archive's description, in one ZIP
+# whose name says Windows. The manual is DOORHOP.TXT, not .DOC: Windows
+# opens a .TXT in Notepad, and a .DOC in a word processor.
+set(archive ${CMAKE_BINARY_DIR}/doorhop-${PROJECT_VERSION}-win64.zip)
+set(release_files
+  $<TARGET_FILE:doorhop_windows>
+  ${CMAKE_SOURCE_DIR}/examples/bbs/DOORHOP.CFG
+  ${CMAKE_SOURCE_DIR}/dist/windows/DOORHOP.TXT
+  ${CMAKE_SOURCE_DIR}/dist/windows/FILE_ID.DIZ
+)
+find_program(DOORHOP_ZIP zip)
+if(DOORHOP_ZIP)
+  add_custom_command(OUTPUT ${archive}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf release ${archive}
+    COMMAND ${CMAKE_COMMAND} -E make_directory release
+    COMMAND ${CMAKE_COMMAND} -E copy ${release_files} release
+    COMMAND ${CMAKE_COMMAND} -E chdir release
+            ${DOORHOP_ZIP} -q -X -D ${archive} DOORHOP.EXE DOORHOP.CFG DOORHOP.TXT FILE_ID.DIZ
+    DEPENDS ${release_files}
+    COMMENT "The Windows release: ${archive}"
+    VERBATIM)
+  add_custom_target(dist ALL DEPENDS ${archive})
+else()
+  add_custom_target(dist
+    COMMAND ${CMAKE_COMMAND} -E echo "No Windows release archive: zip is not installed (Debian: zip)"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+endif()
