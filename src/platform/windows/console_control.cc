@@ -24,7 +24,11 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     case CTRL_SHUTDOWN_EVENT:
       AcquireSRWLockExclusive(&gate);
       if (restore != nullptr) restore();
-      ExitProcess(1);
+      // At once, as _exit ends a program on Linux: ExitProcess would run
+      // the runtime's clean-up beside the program's thread, which may
+      // hold a lock it needs.
+      TerminateProcess(GetCurrentProcess(), 1);
+      return TRUE;
     default:
       return FALSE;
   }
