@@ -116,7 +116,8 @@ const std::string kEarlier = Batch("BBS.COM /B300 /S300 /O /H /V1");
 // DOORHOP.CFG and the files it names relative to it, through the alias
 // its working directory goes by.
 TEST_F(WindowsFiles, AWorkingDirectoryWithoutADosNameIsTheCurrentDirectory) {
-  for (const char* node : {"doorhopper", "a+b", "archive.tar.gz", "node one"}) {
+  // The last has characters that code page 437 lacks.
+  for (const char* node : {"doorhopper", "a+b", "archive.tar.gz", "node one", "\u65E5\u672C"}) {
     SCOPED_TRACE(node);
     std::string at(node);
     drive.WriteFile(at + "/DOORHOP.CFG", CrLfLines({"DOOR.SYS", "WWIV", "N", "N", "ANN,4"}));
@@ -126,6 +127,16 @@ TEST_F(WindowsFiles, AWorkingDirectoryWithoutADosNameIsTheCurrentDirectory) {
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(drive.ReadFile(at + "/WWIV/WWIV.BAT"), Batch("BBS.COM /B2400 /S2400 /O /H /V4"));
   }
+}
+
+// A DOS path's bytes are code page 437: E9h, "\u00E9", is 82h there.
+TEST_F(WindowsFiles, NamesAreMatchedAsTheirCodePage437Bytes) {
+  drive.WriteFile("DOORHOP.CFG", CrLfLines({"C:\\CAF\x82\\DOOR.SYS", "C:\\WWIV", "N", "N"}));
+  drive.WriteFile("caf\u00E9/DOOR.SYS", "COM0:\r\n");
+  drive.MakeDirectory("WWIV");
+  ProgramResult result = Run();
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), Batch("BBS.COM /O  /M /V1"));
 }
 
 // Windows itself would take one of them: the run takes neither.

@@ -49,6 +49,9 @@ ProgramOptions UnderWine(ProgramOptions options) {
   options.environment["WINEPREFIX"] = Prefix();
   options.environment["WINEDEBUG"] = "-all";
   options.environment["HOME"] = Prefix();
+  // wine reads Linux names in the locale's character set: UTF-8 here, as
+  // Linux writes them, and as Windows names come out of them.
+  options.environment["LC_CTYPE"] = "C.UTF-8";
   return options;
 }
 

@@ -31,8 +31,8 @@ std::string WindowsPathOf(std::string_view path);
 /// `options` made to run their program (a Windows program, by its Linux
 /// path) under wine, as RunProgram and StartProgram run it
 /// (program_run.h): the same standard handles and working directory, the
-/// environment given and wine's own. Starts the prefix and the wine server
-/// first, once for the process.
+/// environment given and wine's own, in which Linux names are UTF-8. Starts the prefix and the wine
+/// server first, once for the process.
 ProgramOptions UnderWine(ProgramOptions options);
 
 }  // namespace doorhop::test
