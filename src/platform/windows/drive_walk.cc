@@ -139,7 +139,7 @@ class Walker {
         if (!IsMissing(error)) return WindowsError(error, context, Refusal::kAccessDenied);
         return Missing(dosName, end);
       }
-      return Step(std::move(look), info, last, end);
+      return Step(WindowsNameOf(name), std::move(look), info, last, end);
     }
   }
 
@@ -196,9 +196,10 @@ class Walker {
     return Status::Ok();
   }
 
-  // One step to the entry `look` is on, in the current directory; `last`
-  // when it ends the walk.
-  Status Step(UniqueHandle look, const HandleInfo& info, bool last, WalkEnd* end) {
+  // One step to the entry `name` of the current directory, which `look` is
+  // on; `last` when it ends the walk.
+  Status Step(const std::wstring& name, UniqueHandle look, const HandleInfo& info, bool last,
+              WalkEnd* end) {
     if (info.IsLink()) return FollowLink(look.get(), last, end);
     // Windows may have followed a link of its own accord (wine follows the
     // Unix ones): where the entry really is decides.
@@ -207,6 +208,7 @@ class Walker {
     }
     if (last) {
       end->directory = Current().handle;
+      end->name = DosBytesOf(name);
       end->entry = std::move(look);
       end->info = info;
       return Status::Ok();
@@ -260,7 +262,7 @@ class Walker {
         if (!nameLast) return StepFailed(error, context);
         return Refused(Refusal::kAccessDenied, "a link that leads nowhere");
       }
-      Status status = Step(std::move(look), info, nameLast, end);
+      Status status = Step(names[i], std::move(look), info, nameLast, end);
       if (!status.ok()) return status;
     }
     return Status::Ok();

@@ -48,13 +48,15 @@ struct WalkEnd {
   /// A handle on that directory, held for the run by the drive or by the
   /// walk's cache: the caller does not close it.
   HANDLE directory = nullptr;
-  /// The entry's name in `directory` (platform/windows/host_names.h); the
-  /// DOS name as written when nothing matched it.
+  /// The entry's name in `directory`, in its DOS bytes
+  /// (platform/windows/host_names.h); the DOS name as written when nothing
+  /// matched it; "." when the walk ended at a directory reached by a link.
   std::string name;
   /// A handle that looks at the entry, when it exists (kLookAccess): never
-  /// on a link, and on an entry within the drive. Opening the entry for
-  /// reading or writing reopens this very handle, so that what was checked
-  /// is what is opened.
+  /// on a link, and on an entry within the drive. An opening of the entry
+  /// for reading or writing, by its name in `directory`, must find this
+  /// very file (HandleInfo::id), so that what was checked is what is
+  /// opened.
   UniqueHandle entry;
   HandleInfo info;  // of the entry, when it exists
   bool exists() const { return entry.valid(); }

@@ -19,8 +19,9 @@ namespace {
 // Where a DOS path leads.
 struct Target {
   shared::DosDevice device = shared::DosDevice::kNone;
-  bool isRoot = false;  // the path names a drive's root directory
-  WalkEnd end;          // otherwise: the entry, or where it would be
+  bool isRoot = false;    // the path names a drive's root directory
+  WalkEnd end;            // otherwise: the entry, or where it would be
+  std::wstring realRoot;  // where the drive's directory really lies
 };
 
 struct OpenEntry {
@@ -70,27 +71,40 @@ DWORD Hold(Opening open, int waitMs) {
   }
 }
 
-// Reopens the entry a walk looked at, never through a link, and checks
-// that it is (still) a file that may be opened so. Returns 0 or the Win32
-// error of the opening.
-DWORD Reopen(const WalkEnd& end, ACCESS_MASK access, DWORD share, UniqueHandle* opened) {
-  opened->Reset(ReOpenFile(end.entry.get(), access, share, FILE_FLAG_OPEN_REPARSE_POINT));
-  return opened->valid() ? 0 : GetLastError();
-}
-
-Status HeldRefusal(DWORD error, std::string_view context) {
+// Opens the existing entry a walk ended at with `desired` access, by its
+// name in the directory handle the walk ended in, never through a link,
+// and checks that it is the very file the walk looked at, and (still) one
+// that may be opened for `access`. Opening for writing holds the file
+// (Hold). (Reopening the walk's own handle would be simpler, but wine
+// reopens a file by its path from the drive's root, through whatever
+// stands on the way by then.)
+Status OpenFound(const WalkEnd& end, const std::wstring& realRoot, Access access,
+                 ACCESS_MASK desired, int holdWaitMs, std::string_view context,
+                 UniqueHandle* opened) {
+  Status status = CheckOpenable(end.info, access, context);
+  if (!status.ok()) return status;
+  auto open = [&] {
+    DWORD share = access == Access::kRead ? kShareAll : FILE_SHARE_READ;
+    LONG result = OpenRelative(end.directory, WindowsNameOf(end.name), desired | SYNCHRONIZE, share,
+                               Disposition::kOpen, EntryKind::kNotDirectory, opened);
+    return result < 0 ? Win32ErrorOf(result) : DWORD{0};
+  };
+  DWORD error = access == Access::kRead ? open() : Hold(open, holdWaitMs);
   if (IsHeldElsewhere(error)) {
     return Status::Refused(Refusal::kAccessDenied, context, "held by another program");
   }
-  return WindowsError(error, context, Refusal::kAccessDenied);
-}
-
-// What a reopened file is, checked again: it may have changed since the
-// walk looked at it.
-Status CheckOpened(HANDLE handle, Access access, std::string_view context) {
+  if (error != 0) return WindowsError(error, context, Refusal::kAccessDenied);
   HandleInfo info;
-  if (!InfoOf(handle, &info)) return WindowsError(GetLastError(), context, Refusal::kAccessDenied);
-  return CheckOpenable(info, access, context);
+  if (!InfoOf(opened->get(), &info)) {
+    return WindowsError(GetLastError(), context, Refusal::kAccessDenied);
+  }
+  if (info.id != end.info.id || !IsWithin(RealPathOf(opened->get()), realRoot)) {
+    opened->Reset();
+    return Status::Refused(Refusal::kAccessDenied, context, "swapped meanwhile");
+  }
+  status = CheckOpenable(info, access, context);
+  if (!status.ok()) opened->Reset();
+  return status;
 }
 
 std::wstring FullPathOf(const std::wstring& path) {
@@ -132,16 +146,10 @@ class WindowsDos final : public Dos {
     }
     if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
     if (!target.end.exists()) return Status::Refused(Refusal::kFileNotFound, context);
-    status = CheckOpenable(target.end.info, access, context);
-    if (!status.ok()) return status;
     UniqueHandle opened;
-    DWORD error =
-        access == Access::kRead
-            ? Reopen(target.end, GENERIC_READ, kShareAll, &opened)
-            : Hold([&] { return Reopen(target.end, GENERIC_WRITE, FILE_SHARE_READ, &opened); },
-                   settings.holdWaitMs);
-    if (error != 0) return HeldRefusal(error, context);
-    status = CheckOpened(opened.get(), access, context);
+    status = OpenFound(target.end, target.realRoot, access,
+                       access == Access::kRead ? GENERIC_READ : GENERIC_WRITE, settings.holdWaitMs,
+                       context, &opened);
     if (!status.ok()) return status;
     *handle = Add(
         {std::move(opened), std::string(path), access == Access::kRead, access == Access::kWrite});
@@ -162,15 +170,8 @@ class WindowsDos final : public Dos {
       if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
       UniqueHandle opened;
       if (target.end.exists()) {
-        status = CheckOpenable(target.end.info, Access::kWrite, context);
-        if (!status.ok()) return status;
-        DWORD error = Hold(
-            [&] {
-              return Reopen(target.end, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &opened);
-            },
-            settings.holdWaitMs);
-        if (error != 0) return HeldRefusal(error, context);
-        status = CheckOpened(opened.get(), Access::kWrite, context);
+        status = OpenFound(target.end, target.realRoot, Access::kWrite,
+                           GENERIC_READ | GENERIC_WRITE, settings.holdWaitMs, context, &opened);
         if (!status.ok()) return status;
         // Cut only once held.
         if (!SetEndOfFile(opened.get())) {
@@ -509,6 +510,7 @@ class WindowsDos final : public Dos {
     status = DriveFor(parsed.drive, context, &drive);
     if (!status.ok()) return status;
     target->device = parsed.device;
+    target->realRoot = drive->realRoot;
     if (parsed.components.empty()) {
       target->isRoot = true;
       return Status::Ok();
