@@ -43,15 +43,17 @@ std::string WindowsPathOf(std::string_view path) {
   return windows;
 }
 
-ProgramOptions UnderWine(ProgramOptions options) {
+std::map<std::string, std::string> WineEnvironment() {
   StartWineServer();
-  options.runner = {"/usr/bin/timeout", "--foreground", "60", "wine"};
-  options.environment["WINEPREFIX"] = Prefix();
-  options.environment["WINEDEBUG"] = "-all";
-  options.environment["HOME"] = Prefix();
   // wine reads Linux names in the locale's character set: UTF-8 here, as
   // Linux writes them, and as Windows names come out of them.
-  options.environment["LC_CTYPE"] = "C.UTF-8";
+  return {
+      {"WINEPREFIX", Prefix()}, {"WINEDEBUG", "-all"}, {"HOME", Prefix()}, {"LC_CTYPE", "C.UTF-8"}};
+}
+
+ProgramOptions UnderWine(ProgramOptions options) {
+  options.runner = {"/usr/bin/timeout", "--foreground", "60", "wine"};
+  options.environment.merge(WineEnvironment());
   return options;
 }
 

@@ -9,6 +9,7 @@
 #ifndef DOORHOP_TESTS_WINE_MACHINE_H_
 #define DOORHOP_TESTS_WINE_MACHINE_H_
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -28,11 +29,16 @@ std::string WindowsProgram(std::string_view name);
 /// path with backslashes.
 std::string WindowsPathOf(std::string_view path);
 
+/// What a run under wine needs in its environment: the prefix, no
+/// debugging output, and Linux names read as UTF-8. Starts the prefix and
+/// the wine server first, once for the process, so that whoever runs wine
+/// with it (in a terminal of tmux, say) finds them.
+std::map<std::string, std::string> WineEnvironment();
+
 /// `options` made to run their program (a Windows program, by its Linux
 /// path) under wine, as RunProgram and StartProgram run it
-/// (program_run.h): the same standard handles and working directory, the
-/// environment given and wine's own, in which Linux names are UTF-8. Starts the prefix and the wine
-/// server first, once for the process.
+/// (program_run.h): the same standard handles and working directory, and
+/// the environment given with WineEnvironment.
 ProgramOptions UnderWine(ProgramOptions options);
 
 }  // namespace doorhop::test

@@ -5,9 +5,10 @@
 // relative to a directory handle already held, no step lets Windows follow
 // a link by itself, a link is read and then followed only when what it
 // names lies inside the drive, and every entry reached is checked to lie
-// there by where Windows says it really is (which also stops links that
-// Windows follows without saying so, such as wine's Unix links). The rules
-// are the Linux host's (platform/host/files/drive_walk.h).
+// there by where Windows says it really is (which also stops the links
+// that wine follows without saying so, Linux's, as long as nobody swaps
+// them in meanwhile: doc/windows.md). The rules are the Linux host's
+// (platform/host/files/drive_walk.h).
 #ifndef DOORHOP_PLATFORM_WINDOWS_DRIVE_WALK_H_
 #define DOORHOP_PLATFORM_WINDOWS_DRIVE_WALK_H_
 

@@ -34,9 +34,11 @@ enum class EntryKind : ULONG {
 };
 
 /// Opens `name`, one name with no separator, in the directory that
-/// `directory` is a handle on, for synchronous reads and writes. A
-/// reparse point (a symbolic link, a junction) is opened itself, never
-/// followed. Returns the NTSTATUS; `*opened` is set only on success.
+/// `directory` is a handle on, for synchronous reads and writes; an empty
+/// `name` opens the directory itself once more. A reparse point (a
+/// symbolic link, a junction) is opened itself, never followed (wine
+/// follows a Linux link all the same). Returns the NTSTATUS; `*opened` is
+/// set only on success.
 LONG OpenRelative(HANDLE directory, std::wstring_view name, ACCESS_MASK access, ULONG share,
                   Disposition disposition, EntryKind kind, UniqueHandle* opened);
 
@@ -58,7 +60,7 @@ bool InfoOf(HANDLE handle, HandleInfo* info);
 /// Where the entry of `handle` really lies, every link on the way
 /// resolved, as the object manager names it: "\Device\HarddiskVolume1\bbs"
 /// (with no separator at the end, the root of a volume too). "" when
-/// Windows cannot tell.
+/// Windows cannot tell. (wine tells where it lay when it was opened.)
 std::wstring RealPathOf(HANDLE handle);
 /// The same with the volume's drive letter or share, as links write their
 /// targets: "C:\bbs", "UNC\server\share\bbs".
