@@ -77,7 +77,8 @@ DWORD Hold(Opening open, int waitMs) {
 // that may be opened for `access`. Opening for writing holds the file
 // (Hold). (Reopening the walk's own handle would be simpler, but wine
 // reopens a file by its path from the drive's root, through whatever
-// stands on the way by then.)
+// stands on the way by then; Windows opens the name relative to the
+// directory's handle.)
 Status OpenFound(const WalkEnd& end, const std::wstring& realRoot, Access access,
                  ACCESS_MASK desired, int holdWaitMs, std::string_view context,
                  UniqueHandle* opened) {
