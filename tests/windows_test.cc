@@ -225,6 +225,29 @@ TEST_F(WindowsFiles, NothingOutsideTheDriveCanBeReached) {
   }
 }
 
+// Drive D: lies inside drive C:, whose files others may write: one who
+// swaps D:'s directory for a link out of C: must not take D: with it.
+TEST_F(WindowsFiles, ADriveInsideAnotherIsReachedOnlyInsideIt) {
+  ScratchDir outside;
+  outside.WriteFile("DOOR.SYS", "COM0:\r\n");
+  drive.WriteFile("DOORHOP.CFG", CrLfLines({"D:\\DOOR.SYS", "C:\\WWIV", "N", "N"}));
+  drive.MakeDirectory("WWIV");
+  ProgramOptions options = Options();
+  options.environment["DOORHOP_DRIVE_D"] = WindowsPathOf(drive.At("node"));
+  for (bool link : {true, false}) {
+    SCOPED_TRACE(link ? "D: a link out of C:" : "D: a directory of C:");
+    if (link) {
+      ASSERT_EQ(symlink(outside.path().c_str(), drive.At("node").c_str()), 0);
+    } else {
+      std::filesystem::remove(drive.At("node"));
+      drive.WriteFile("node/DOOR.SYS", "COM0:\r\n");
+    }
+    ProgramResult result = RunProgram(UnderWine(options));
+    EXPECT_EQ(result.status, link ? 1 : 0) << result.output;
+    EXPECT_EQ(drive.ReadFile("WWIV/WWIV.BAT"), link ? "<none>" : Batch("BBS.COM /O  /M /V1"));
+  }
+}
+
 // With no DOORHOP_DRIVE_ variable the drives are Windows's own, and the
 // working directory is the current directory of its drive (wine's Z:).
 TEST_F(WindowsFiles, WithoutMappingsTheDrivesAreWindowsOwn) {
