@@ -57,17 +57,4 @@ std::wstring WindowsNameOf(std::string_view bytes) {
   return name;
 }
 
-std::string Utf8Of(std::wstring_view text) {
-  std::string utf8;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = static_cast<char32_t>(text[i]);
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
-    }
-    shared::AppendUtf8(utf8, c);
-  }
-  return utf8;
-}
-
 }  // namespace doorhop::platform::windows

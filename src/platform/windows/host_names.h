@@ -21,9 +21,6 @@ std::string DosBytesOf(std::wstring_view name);
 /// DOS name's bytes 80h to FFh are the glyphs of code page 437.
 std::wstring WindowsNameOf(std::string_view bytes);
 
-/// A Windows path or name in UTF-8, for messages and settings read back.
-std::string Utf8Of(std::wstring_view text);
-
 }  // namespace doorhop::platform::windows
 
 #endif  // DOORHOP_PLATFORM_WINDOWS_HOST_NAMES_H_
