@@ -26,7 +26,7 @@ endif()
 
 if(DOORHOP_DOS_MISSING)
   message(STATUS "No DOS build: ${DOORHOP_DOS_MISSING}")
-  foreach(target dos dist)
+  foreach(target dos dist_dos)
     add_custom_target(${target}
       COMMAND ${CMAKE_COMMAND} -E echo "No DOS build: ${DOORHOP_DOS_MISSING}"
       COMMAND ${CMAKE_COMMAND} -E false
@@ -46,7 +46,7 @@ ExternalProject_Add(doorhop_dos
 add_custom_target(dos DEPENDS doorhop_dos)
 # The DOS build makes the archive where zip is installed; otherwise its
 # dist says so and fails.
-add_custom_target(dist
+add_custom_target(dist_dos
   COMMAND ${CMAKE_COMMAND} --build ${DOORHOP_DOS_DIR} --target dist
   DEPENDS doorhop_dos
   VERBATIM)

@@ -1,19 +1,24 @@
-// The door scripts that README.md, DOORHOP.DOC and the manual page give the
-// sysop, each taken from its document and run as written: the DOS ones in
-// DOSBox, the Linux ones with sh, in the layout the documents' quick starts
-// set up, with the stand-in BBS.COM (tests/dos/bbs.asm) as WWIV. Each must
-// pass a listed caller on with the right command, start nothing when the
-// run fails (also when it leaves a WWIV.BAT behind), and start nothing when
-// doorhop is missing while an earlier caller's WWIV.BAT is still there.
+// The door scripts that README.md, DOORHOP.DOC, the Windows manual
+// DOORHOP.TXT and the manual page give the sysop, each taken from its
+// document and run as written: the DOS ones in DOSBox, the Linux ones with
+// sh, the Windows ones with wine's cmd.exe, in the layout the documents'
+// quick starts set up, with the stand-in BBS.COM (tests/dos/bbs.asm) as
+// WWIV, or on Windows a stand-in for the emulator that records what it was
+// asked to run (tests/windows/record.cc). Each must pass a listed caller
+// on with the right command, start nothing when the run fails (also when
+// it leaves a WWIV.BAT behind), and start nothing when doorhop is missing
+// while an earlier caller's WWIV.BAT is still there.
 //
-// How the scripts are marked: in README.md a fenced block tagged ```bat or
-// ```sh; in DOORHOP.DOC a block indented by four blanks whose first line is
-// @ECHO OFF; in the manual page a .nf block whose first line is #!/bin/sh
-// or @ECHO OFF (its roff escapes \e, \- and \& read as what they print).
+// How the scripts are marked: in README.md a fenced block tagged ```bat,
+// ```sh or ```cmd; in DOORHOP.DOC and DOORHOP.TXT a block indented by four
+// blanks whose first line is @ECHO OFF; in the manual page a .nf block
+// whose first line is #!/bin/sh or @ECHO OFF (its roff escapes \e, \- and
+// \& read as what they print).
 //
-// The Linux scripts name absolute paths under /srv/bbs and /usr/local/bin;
-// the one change the test makes to a script's text is to put the scratch
-// directory in front of each of those two prefixes.
+// The Linux scripts name absolute paths under /srv/bbs and /usr/local/bin,
+// the Windows ones on C:; the one change the test makes to a script's text
+// is to put the scratch directory in front of each of those two prefixes,
+// and in place of C:\.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -32,13 +37,15 @@
 #include <vector>
 
 #include "dos_machine.h"
+#include "program_run.h"
 #include "scratch_dir.h"
 #include "texts.h"
+#include "wine_machine.h"
 
 namespace doorhop::test {
 namespace {
 
-enum class System { kDos, kLinux };
+enum class System { kDos, kLinux, kWindows };
 
 struct DoorScript {
   std::string name;  // for the test's name: document, system, number
@@ -73,7 +80,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string Join(const std::vector<std::string>& lines, System system) {
   std::string text;
-  for (const std::string& line : lines) text += line + (system == System::kDos ? "\r\n" : "\n");
+  for (const std::string& line : lines) text += line + (system == System::kLinux ? "\n" : "\r\n");
   return text;
 }
 
@@ -85,19 +92,20 @@ std::string ReadSource(const char* relative) {
 // says are one, of the system it names.
 void TakeScripts(Document& d, const std::string& name,
                  const std::function<std::optional<System>(const Block&)>& isScript) {
-  int numbers[2] = {0, 0};
+  static constexpr const char* kSystemNames[] = {"Dos", "Linux", "Windows"};
+  int numbers[3] = {0, 0, 0};
   for (const Block& block : d.blocks) {
     std::optional<System> system = isScript(block);
     if (!system) continue;
-    int number = ++numbers[*system == System::kDos ? 0 : 1];
+    auto index = static_cast<std::size_t>(*system);
+    int number = ++numbers[index];
     d.scripts.push_back(
-        {name + (*system == System::kDos ? "Dos" : "Linux") + std::to_string(number), *system,
-         Join(block.lines, *system)});
+        {name + kSystemNames[index] + std::to_string(number), *system, Join(block.lines, *system)});
   }
 }
 
 // README.md: fenced blocks, indented as a list item may indent them; a
-// door script is tagged bat or sh.
+// door script is tagged bat, sh or cmd.
 Document ReadReadme() {
   Document d;
   std::vector<std::string> lines = Lines(ReadSource("README.md"));
@@ -115,16 +123,17 @@ Document ReadReadme() {
   TakeScripts(d, "Readme", [](const Block& b) -> std::optional<System> {
     if (b.tag == "bat") return System::kDos;
     if (b.tag == "sh") return System::kLinux;
+    if (b.tag == "cmd") return System::kWindows;
     return std::nullopt;
   });
   return d;
 }
 
-// DOORHOP.DOC: blocks indented by four blanks; a door script begins with
-// @ECHO OFF.
-Document ReadManual() {
+// DOORHOP.DOC and DOORHOP.TXT: blocks indented by four blanks; a door
+// script begins with @ECHO OFF, and is one of `system`.
+Document ReadManual(const char* path, const std::string& name, System system) {
   Document d;
-  std::vector<std::string> lines = Lines(ReadSource("dist/DOORHOP.DOC"));
+  std::vector<std::string> lines = Lines(ReadSource(path));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind("    ", 0) != 0 || lines[i].size() == 4) continue;
     Block block;
@@ -133,8 +142,8 @@ Document ReadManual() {
     }
     d.blocks.push_back(block);
   }
-  TakeScripts(d, "DoorhopDoc", [](const Block& b) -> std::optional<System> {
-    if (b.lines.front() == "@ECHO OFF") return System::kDos;
+  TakeScripts(d, name, [system](const Block& b) -> std::optional<System> {
+    if (b.lines.front() == "@ECHO OFF") return system;
     return std::nullopt;
   });
   return d;
@@ -189,7 +198,11 @@ const Document& Readme() {
   return d;
 }
 const Document& Manual() {
-  static const Document d = ReadManual();
+  static const Document d = ReadManual("dist/DOORHOP.DOC", "DoorhopDoc", System::kDos);
+  return d;
+}
+const Document& WindowsManual() {
+  static const Document d = ReadManual("dist/windows/DOORHOP.TXT", "DoorhopTxt", System::kWindows);
   return d;
 }
 const Document& ManPage() {
@@ -197,10 +210,13 @@ const Document& ManPage() {
   return d;
 }
 
-std::vector<DoorScript> AllScripts() {
+// The scripts of every document, those for Windows or the others.
+std::vector<DoorScript> AllScripts(bool windows) {
   std::vector<DoorScript> all;
-  for (const Document* d : {&Readme(), &Manual(), &ManPage()}) {
-    all.insert(all.end(), d->scripts.begin(), d->scripts.end());
+  for (const Document* d : {&Readme(), &Manual(), &WindowsManual(), &ManPage()}) {
+    for (const DoorScript& script : d->scripts) {
+      if ((script.system == System::kWindows) == windows) all.push_back(script);
+    }
   }
   return all;
 }
@@ -219,11 +235,12 @@ bool Shows(const Document& d, const std::vector<std::string>& lines) {
                      [&lines](const Block& b) { return b.lines == lines; });
 }
 
-// The quick starts' DOORHOP.CFG for node 1, as the documents show it.
+// The quick starts' DOORHOP.CFG for node 1, as the documents show it: on
+// DOS, and beside an emulator (on Linux and Windows).
 const std::vector<std::string> kDosConfig = {
     "C:\\BBS\\NODE1\\DOOR.SYS", "C:\\WWIV\\NODE1", "N", "N", "SYSOP OF HOPS,1", "ANN CALLER,27"};
-const std::vector<std::string> kLinuxConfig = {"D:\\DOOR.SYS",    "C:\\WWIV\\NODE1", "N", "N",
-                                               "SYSOP OF HOPS,1", "ANN CALLER,27"};
+const std::vector<std::string> kEmulatorConfig = {"D:\\DOOR.SYS",    "C:\\WWIV\\NODE1", "N", "N",
+                                                  "SYSOP OF HOPS,1", "ANN CALLER,27"};
 
 // The documented caller, and the command the stand-in BBS.COM must record.
 constexpr const char* kCallerTail = " /B2400 /S19200 /O /H /V27";
@@ -236,6 +253,9 @@ TEST(DoorScripts, EveryDocumentGivesTheScriptsOfItsQuickStart) {
   EXPECT_FALSE(ScriptsOf(Readme(), System::kLinux).empty()) << "README.md: no ```sh door script";
   EXPECT_FALSE(ScriptsOf(Manual(), System::kDos).empty()) << "DOORHOP.DOC: no door script";
   EXPECT_FALSE(ScriptsOf(ManPage(), System::kLinux).empty()) << "doorhop.1: no door script";
+  EXPECT_FALSE(ScriptsOf(Readme(), System::kWindows).empty()) << "README.md: no ```cmd door script";
+  EXPECT_FALSE(ScriptsOf(WindowsManual(), System::kWindows).empty())
+      << "DOORHOP.TXT: no door script";
   // The manuals give the README's scripts, not scripts of their own.
   for (const std::string& script : ScriptsOf(Readme(), System::kDos)) {
     std::vector<std::string> manual = ScriptsOf(Manual(), System::kDos);
@@ -249,11 +269,18 @@ TEST(DoorScripts, EveryDocumentGivesTheScriptsOfItsQuickStart) {
         << "doorhop.1 lacks the README's\n"
         << script;
   }
+  for (const std::string& script : ScriptsOf(Readme(), System::kWindows)) {
+    std::vector<std::string> manual = ScriptsOf(WindowsManual(), System::kWindows);
+    EXPECT_NE(std::find(manual.begin(), manual.end(), script), manual.end())
+        << "DOORHOP.TXT lacks the README's\n"
+        << script;
+  }
   // And the DOORHOP.CFG the runs below use.
   EXPECT_TRUE(Shows(Readme(), kDosConfig));
-  EXPECT_TRUE(Shows(Readme(), kLinuxConfig));
+  EXPECT_TRUE(Shows(Readme(), kEmulatorConfig));
   EXPECT_TRUE(Shows(Manual(), kDosConfig));
-  EXPECT_TRUE(Shows(ManPage(), kLinuxConfig));
+  EXPECT_TRUE(Shows(ManPage(), kEmulatorConfig));
+  EXPECT_TRUE(Shows(WindowsManual(), kEmulatorConfig));
 }
 
 // The documents' layout in a scratch directory, the script in it, and a run
@@ -272,7 +299,7 @@ class DoorScriptRun : public ::testing::TestWithParam<DoorScript> {
     for (const char* directory : {"DOORHOP/NODE1", "WWIV/NODE1"})
       root.MakeDirectory(Drive(directory));
     root.WriteFile(Drive("DOORHOP/NODE1/DOORHOP.CFG"),
-                   Join(dos ? kDosConfig : kLinuxConfig, System::kDos));
+                   Join(dos ? kDosConfig : kEmulatorConfig, System::kDos));
     ASSERT_TRUE(CopyDosTool("BBS.COM", root.At(Drive("WWIV/BBS.COM"))));
     if (dos) {
       root.WriteFile("DOORHOP/NODE1.BAT", GetParam().text);
@@ -425,11 +452,142 @@ TEST_P(DoorScriptRun, WithoutDoorhopAnEarlierCallersBatchFileStartsNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, DoorScriptRun, ::testing::ValuesIn(AllScripts()),
+INSTANTIATE_TEST_SUITE_P(Documents, DoorScriptRun, ::testing::ValuesIn(AllScripts(false)),
                          [](const ::testing::TestParamInfo<DoorScript>& param) {
                            return param.param.name;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DoorScriptRun);
+
+// The emulator the Windows quick start starts, below C:.
+constexpr const char* kWindowsEmulator = "Program Files (x86)/DOSBox-0.74-3/DOSBox.exe";
+
+// The Windows quick start's layout below the scratch directory's C, which
+// stands for drive C: (the script's C:\ is made that directory's Windows
+// path), with the script in it, and a run of it by wine's cmd.exe as a
+// Windows BBS runs it: `doorhop.cmd NODE DROP` from the BBS's directory,
+// with standard input at its end. The emulator is the stand-in RECORD.EXE,
+// which writes the command line it got to DOSBox.TXT beside itself.
+class WindowsDoorScriptRun : public ::testing::TestWithParam<DoorScript> {
+ protected:
+  void SetUp() override {
+    if (std::string missing = WindowsTestsMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    for (const char* directory :
+         {"C/sbbs/node1", "C/doorhop", "C/dosbox/c/DOORHOP/NODE1", "C/dosbox/c/WWIV/NODE1"}) {
+      root.MakeDirectory(directory);
+    }
+    root.WriteFile("C/dosbox/c/DOORHOP/NODE1/DOORHOP.CFG", Join(kEmulatorConfig, System::kWindows));
+    std::string text = GetParam().text;
+    std::string emulator = std::string("C:\\") + kWindowsEmulator;
+    std::replace(emulator.begin(), emulator.end(), '/', '\\');
+    ASSERT_NE(text.find(emulator), std::string::npos) << "the script starts no " << emulator;
+    const std::string drive = WindowsPathOf(root.At("C")) + "\\";
+    for (std::size_t at = 0; (at = text.find("C:\\", at)) != std::string::npos;
+         at += drive.size()) {
+      text.replace(at, 3, drive);
+    }
+    root.WriteFile("C/doorhop/doorhop.cmd", text);
+    std::filesystem::create_directories(
+        std::filesystem::path(root.At(std::string("C/") + kWindowsEmulator)).parent_path());
+    InstallStandIn("RECORD.EXE", std::string("C/") + kWindowsEmulator);
+  }
+
+  void InstallStandIn(const char* program, const std::string& at) {
+    std::error_code error;
+    ASSERT_TRUE(std::filesystem::copy_file(WindowsProgram(program), root.At(at),
+                                           std::filesystem::copy_options::overwrite_existing,
+                                           error))
+        << program << ": " << error.message();
+  }
+  void InstallProgram(const char* program = "DOORHOP.EXE") {
+    InstallStandIn(program, "C/doorhop/DOORHOP.EXE");
+  }
+
+  static constexpr const char* kBatchFile = "C/dosbox/c/WWIV/NODE1/WWIV.BAT";
+  static constexpr const char* kDoorFile = "C/sbbs/node1/DOOR.SYS";
+
+  // DROP is the door file's path or, as Mystic gives it, its directory
+  // with a backslash at the end. What the run printed, for the checks that
+  // the programs in it ran.
+  std::string RunScript(bool dropAsDirectory = false) {
+    ProgramOptions options;
+    options.program = "cmd.exe";
+    options.arguments = {"/c", WindowsPathOf(root.At("C/doorhop/doorhop.cmd")), "1",
+                         dropAsDirectory ? WindowsPathOf(root.At("C/sbbs/node1")) + "\\"
+                                         : WindowsPathOf(root.At(kDoorFile))};
+    options.workingDirectory = root.At("C/sbbs");
+    ProgramResult result = RunProgram(UnderWine(options));
+    EXPECT_NE(result.status, 124) << "the script did not end within a minute";
+    return result.output;
+  }
+
+  // Where the stand-in emulator records its command line.
+  static std::string Record() {
+    std::string record = std::string("C/") + kWindowsEmulator;
+    return record.replace(record.size() - 3, 3, "TXT");
+  }
+  // The command line the emulator was started with, or "<not started>".
+  std::string Started() const {
+    return root.Exists(Record()) ? root.ReadFile(Record()) : "<not started>";
+  }
+
+  ScratchDir root;
+};
+
+TEST_P(WindowsDoorScriptRun, PassesAListedCallerOnWithTheirCommand) {
+  InstallProgram();
+  root.WriteFile(kDoorFile, DoorSys("COM1:", "2400", "19200", "ANN CALLER"));
+  for (bool dropAsDirectory : {false, true}) {
+    SCOPED_TRACE(dropAsDirectory ? "the door file's directory given" : "the door file given");
+    root.WriteFile(kBatchFile, kEarlier);
+    std::string output = RunScript(dropAsDirectory);
+    std::string started = Started();
+    EXPECT_NE(started.find("MOUNT C " + WindowsPathOf(root.At("C/dosbox/c"))), std::string::npos)
+        << started << "\n"
+        << output;
+    EXPECT_NE(started.find("CALL \\WWIV\\NODE1\\WWIV.BAT"), std::string::npos) << started;
+    EXPECT_EQ(root.ReadFile(kBatchFile), Batch(std::string("BBS.COM") + kCallerTail));
+    std::filesystem::remove(root.At(Record()));
+  }
+}
+
+TEST_P(WindowsDoorScriptRun, AFailingRunStartsNothing) {
+  InstallProgram();
+  root.WriteFile(kBatchFile, kEarlier);  // and no door file
+  std::string output = RunScript();
+  EXPECT_NE(output.find("Error finding DOOR.SYS"), std::string::npos) << output;
+  EXPECT_EQ(Started(), "<not started>");
+
+  // A run that fails with a WWIV.BAT left behind, as when the disk refused
+  // to cut it back: only the exit status keeps the script from running it.
+  SCOPED_TRACE("a failing run that leaves a WWIV.BAT");
+  InstallProgram("LEFTOVER.EXE");
+  RunScript();
+  EXPECT_EQ(root.ReadFile(kBatchFile), kEarlier) << "LEFTOVER.EXE did not run";
+  EXPECT_EQ(Started(), "<not started>");
+}
+
+// Also where doorhop cannot start at all (cmd.exe then sets ERRORLEVEL
+// 9009), or ends with status 0 and writes nothing.
+TEST_P(WindowsDoorScriptRun, WithoutDoorhopAnEarlierCallersBatchFileStartsNothing) {
+  root.WriteFile(kDoorFile, DoorSys("COM1:", "2400", "19200", "ANN CALLER"));
+  root.WriteFile(kBatchFile, kEarlier);
+  RunScript();
+  EXPECT_EQ(Started(), "<not started>");
+  EXPECT_FALSE(root.Exists(kBatchFile));
+
+  SCOPED_TRACE("a program in doorhop's place that ends with status 0");
+  root.WriteFile(kBatchFile, kEarlier);
+  InstallProgram("RECORD.EXE");
+  RunScript();
+  EXPECT_TRUE(root.Exists("C/doorhop/DOORHOP.TXT")) << "the stand-in did not run";
+  EXPECT_EQ(Started(), "<not started>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, WindowsDoorScriptRun, ::testing::ValuesIn(AllScripts(true)),
+                         [](const ::testing::TestParamInfo<DoorScript>& param) {
+                           return param.param.name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowsDoorScriptRun);
 
 }  // namespace
 }  // namespace doorhop::test

@@ -1,8 +1,9 @@
-// The releases. For DOS (make dist), the files as BBS files must be: the
-// manual DOS text of at most 79 columns, the archive's description at most
-// 10 lines of 45 columns, both with CR LF line ends, and the archive holding
-// just the four files. For Linux (make install), the program and its
-// manual page under PREFIX, and nothing left there after make uninstall.
+// The releases. For DOS and for Windows (make dist), the files as BBS files
+// must be: the manual text of at most 79 columns, the archive's
+// description at most 10 lines of 45 columns naming the system it is for,
+// both with CR LF line ends, and each archive holding just its four files.
+// For Linux (make install), the program and its manual page under PREFIX,
+// and nothing left there after make uninstall.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <vector>
 
 #include "build_outputs.h"
 #include "dos_machine.h"
 #include "scratch_dir.h"
+#include "wine_machine.h"
 
 namespace doorhop::test {
 namespace {
@@ -70,12 +73,41 @@ void ExpectDosText(const std::string& text, std::size_t mostLines, std::size_t m
   }
 }
 
-TEST(Release, TheManualIsDosTextOfAtMost79Columns) {
-  ExpectDosText(ReadSourceFile("dist/DOORHOP.DOC"), SIZE_MAX, 79);
+// A release archive and what goes into it, from the source tree but for
+// the program.
+struct Release {
+  const char* system;   // as its description names it
+  const char* archive;  // where make dist puts it
+  const char* missing;  // why the build could not make it ("" when it could)
+  std::string program;  // the DOORHOP.EXE it holds
+  const char* manual;   // the manual in the source tree, and its name in the archive
+  const char* manualName;
+  const char* description;
+};
+
+void PrintTo(const Release& release, std::ostream* out) { *out << release.system; }
+
+std::vector<Release> Releases() {
+  return {{"DOS", build::kDosArchive, build::kDosMissing, DosProgram(), "dist/DOORHOP.DOC",
+           "DOORHOP.DOC", "dist/FILE_ID.DIZ"},
+          {"Windows", build::kWindowsArchive, build::kWindowsMissing, WindowsProgram("DOORHOP.EXE"),
+           "dist/windows/DOORHOP.TXT", "DOORHOP.TXT", "dist/windows/FILE_ID.DIZ"}};
 }
 
-TEST(Release, TheDescriptionIsAtMostTenLinesOf45Columns) {
-  ExpectDosText(ReadSourceFile("dist/FILE_ID.DIZ"), 10, 45);
+TEST(Release, TheManualsAreTextOfAtMost79Columns) {
+  for (const Release& release : Releases()) {
+    SCOPED_TRACE(release.manual);
+    ExpectDosText(ReadSourceFile(release.manual), SIZE_MAX, 79);
+  }
+}
+
+TEST(Release, TheDescriptionsAreAtMostTenLinesOf45ColumnsAndNameTheirSystem) {
+  for (const Release& release : Releases()) {
+    SCOPED_TRACE(release.description);
+    std::string text = ReadSourceFile(release.description);
+    ExpectDosText(text, 10, 45);
+    EXPECT_NE(text.find(release.system), std::string::npos) << "no \"" << release.system << "\"";
+  }
 }
 
 std::string Capture(const std::string& command) {
@@ -89,21 +121,30 @@ std::string Capture(const std::string& command) {
   return output;
 }
 
-TEST(Release, TheArchiveHoldsTheProgramTheSampleTheManualAndTheDescription) {
-  if (*build::kDosMissing) GTEST_SKIP() << "no DOS build: " << build::kDosMissing;
+class ReleaseArchive : public ::testing::TestWithParam<Release> {};
+
+TEST_P(ReleaseArchive, HoldsTheProgramTheSampleTheManualAndTheDescription) {
+  const Release& release = GetParam();
+  if (*release.missing) GTEST_SKIP() << "no " << release.system << " build: " << release.missing;
   if (!Installed("zip")) GTEST_SKIP() << "zip is not installed (Debian: zip): no release archive";
   if (!Installed("unzip")) GTEST_SKIP() << "unzip is not installed (Debian: unzip)";
-  const std::string archive = build::kDosArchive;
+  const std::string archive = release.archive;
   ASSERT_TRUE(std::ifstream(archive).good()) << archive;
   EXPECT_EQ(Capture("unzip -Z1 " + archive),
-            "DOORHOP.EXE\nDOORHOP.CFG\nDOORHOP.DOC\nFILE_ID.DIZ\n");
+            std::string("DOORHOP.EXE\nDOORHOP.CFG\n") + release.manualName + "\nFILE_ID.DIZ\n");
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.EXE"),
-            ReadWholeFile(DosProgram()).value_or(""));
+            ReadWholeFile(release.program).value_or(""));
   EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.CFG"),
             ReadSourceFile("examples/bbs/DOORHOP.CFG"));
-  EXPECT_EQ(Capture("unzip -p " + archive + " DOORHOP.DOC"), ReadSourceFile("dist/DOORHOP.DOC"));
-  EXPECT_EQ(Capture("unzip -p " + archive + " FILE_ID.DIZ"), ReadSourceFile("dist/FILE_ID.DIZ"));
+  EXPECT_EQ(Capture("unzip -p " + archive + " " + release.manualName),
+            ReadSourceFile(release.manual));
+  EXPECT_EQ(Capture("unzip -p " + archive + " FILE_ID.DIZ"), ReadSourceFile(release.description));
 }
+
+INSTANTIATE_TEST_SUITE_P(DosAndWindows, ReleaseArchive, ::testing::ValuesIn(Releases()),
+                         [](const ::testing::TestParamInfo<Release>& param) {
+                           return std::string(param.param.system);
+                         });
 
 // The regular files below `directory`, relative to it, in order.
 std::vector<std::string> FilesBelow(const std::string& directory) {
