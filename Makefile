@@ -1,7 +1,7 @@
 # The front of the build. CMake describes what is built (CMakeLists.txt);
 # these are the commands the README documents:
-#   make            build/doorhop, and the tests and the DOS program where
-#                   their tools are installed
+#   make            build/doorhop, and the tests, the DOS program and the
+#                   Windows program where their tools are installed
 #   make demo       build/doorhop alone, run on the sample BBS tree
 #   make test       every test: each fuzz target for a short while, the
 #                   suite under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -9,6 +9,7 @@
 #                   what was skipped, and why
 #   make fuzz       each fuzz target for FUZZ_SECONDS
 #   make dos        the DOS program, build/dos/DOORHOP.EXE
+#   make windows    the Windows program, build/windows/DOORHOP.EXE
 #   make dist       the DOS release archive, build/dos/doorhop-VERSION-dos.zip
 #   make bench      speed, size and memory against their targets
 #   make install    build/doorhop and its manual page under PREFIX
@@ -28,7 +29,7 @@ DESTDIR ?=
 CMAKE_OPTIONS ?=
 CTEST = ctest --output-on-failure -j $(JOBS) --output-junit test-results.xml
 
-.PHONY: all build configure demo test test-plain test-sanitize test-fuzz fuzz dos dist bench \
+.PHONY: all build configure demo test test-plain test-sanitize test-fuzz fuzz dos windows dist bench \
   install uninstall clean
 
 all: build
@@ -47,7 +48,7 @@ demo: configure
 	cmake --build build -j $(JOBS) --target doorhop
 	@sh examples/run-demo.sh build/doorhop
 
-dos dist: configure
+dos windows dist: configure
 	cmake --build build -j $(JOBS) --target $@
 
 # One suite after the other, so that the timing-sensitive terminal tests

@@ -8,7 +8,7 @@
 
 #include "failure_catcher.h"
 #include "platform/host/files/host_dos.h"
-#include "platform/host/host_memory.h"
+#include "platform/shared/allocator_memory.h"
 #include "platform/sim/sim_display.h"
 #include "platform/sim/sim_keyboard.h"
 #include "scratch_dir.h"
@@ -70,7 +70,7 @@ void ItemReaderAllItems(benchmark::State& state) {
   ItemFile& file = File();
   platform::sim::SimDisplay display;
   platform::sim::SimKeyboard keyboard;
-  platform::host::HostMemory memory(nullptr);
+  platform::shared::AllocatorMemory memory(nullptr);
   textio::Program program(
       platform::Platform{*file.dos, display, keyboard, memory, platform::LineEnds::kCrOrLf});
   test::FailureCatcher catcher;

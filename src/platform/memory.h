@@ -6,12 +6,14 @@
 // under one of them goes to the exhaustion handler, so that the run still
 // ends through its failure path and never aborts.
 //
-// Three implementations keep the contracts below: the Linux host asks the
-// C++ runtime's allocator (platform/host/host_memory.h), the simulated
-// machine refuses as its faults say (platform/sim/sim_dos.h), and MS-DOS
-// answers from the program's heap (platform/msdos/msdos_memory.h). They are
-// checked by host_memory_test.cc, the simulated machine's tests, and on DOS
-// by runs with a small heap (tests/dosbox_test.cc) and the heap's own tests.
+// Three implementations keep the contracts below: the Linux host and
+// Windows ask the C++ runtime's allocator
+// (platform/shared/allocator_memory.h), the simulated machine refuses as its
+// faults say (platform/sim/sim_dos.h), and MS-DOS answers from the
+// program's heap (platform/msdos/msdos_memory.h). They are checked by
+// allocator_memory_test.cc on Linux, the simulated machine's tests, and on
+// DOS by runs with a small heap (tests/dosbox_test.cc) and the heap's own
+// tests.
 #ifndef DOORHOP_PLATFORM_MEMORY_H_
 #define DOORHOP_PLATFORM_MEMORY_H_
 

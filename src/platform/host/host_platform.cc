@@ -1,7 +1,7 @@
 // The Linux host behind the platform seam, set up from the environment:
 // drives from DOORHOP_DRIVE_<LETTER> (host/files/host_dos.h), the display
 // and keyboard of the terminal when there is one, the C++ runtime's memory
-// with the new handler set (host/host_memory.h).
+// with the new handler set (shared/allocator_memory.h).
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,20 +11,19 @@
 
 #include "platform/host/ending_signals.h"
 #include "platform/host/files/host_dos.h"
-#include "platform/host/host_memory.h"
 #include "platform/host/job_control.h"
 #include "platform/host/terminal/character_set.h"
 #include "platform/host/terminal/host_display.h"
 #include "platform/host/terminal/host_keyboard.h"
 #include "platform/host/terminal/host_terminal.h"
 #include "platform/platform.h"
+#include "platform/shared/allocator_memory.h"
 
 namespace doorhop::platform {
 namespace {
 
 using host::EndOnSignals;
 using host::FollowJobControl;
-using host::HostMemory;
 using host::SetTerminalBackOnFaults;
 using host::files::HostSettingsFromEnvironment;
 using host::files::NewHostDos;
@@ -35,6 +34,7 @@ using host::terminal::HostTerminal;
 using host::terminal::RestoreTerminalFromSignal;
 using host::terminal::ResumeTerminalFromSignal;
 using host::terminal::SuspendTerminalFromSignal;
+using shared::AllocatorMemory;
 
 // A terminal's mode is set back on a stop and on a fault only once there
 // is a terminal; without one, both take their usual course.
@@ -59,7 +59,7 @@ struct HostMachine {
 
   // First: memory that runs out while the rest is made ends the program
   // with status 1 rather than aborting it.
-  HostMemory memory;
+  AllocatorMemory memory;
   HostTerminal terminal;
   std::unique_ptr<Dos> dos;
   HostDisplay display;

@@ -7,9 +7,8 @@
 #ifndef DOORHOP_PLATFORM_SHARED_DOS_ALIAS_H_
 #define DOORHOP_PLATFORM_SHARED_DOS_ALIAS_H_
 
-#include <sys/types.h>
-
 #include <compare>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,10 +48,11 @@ struct DosAlias {
 std::vector<DosAlias> AliasesOf(std::vector<std::string> names,
                                 const std::vector<DosAlias>& kept = {});
 
-/// A host directory, by its device and inode numbers.
+/// A host directory, by its device and inode numbers (on Windows: the
+/// volume's serial number and the file's index on it).
 struct HostDirectoryId {
-  dev_t device = 0;
-  ino_t inode = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   friend auto operator<=>(const HostDirectoryId&, const HostDirectoryId&) = default;
 };
 

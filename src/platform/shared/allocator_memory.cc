@@ -1,15 +1,13 @@
-#include "platform/host/host_memory.h"
-
-#include <unistd.h>
+#include "platform/shared/allocator_memory.h"
 
 #include <cstdlib>
 #include <new>
 
-namespace doorhop::platform::host {
+namespace doorhop::platform::shared {
 namespace {
 
 // What the new handler needs: it is a plain function, called from inside
-// any allocation, so this is the process's state, as HostMemory is.
+// any allocation, so this is the process's state, as AllocatorMemory is.
 struct Exhaustion {
   ExhaustionHandler* handler = nullptr;
   void (*restoreTerminal)() = nullptr;
@@ -21,7 +19,7 @@ Exhaustion exhaustion;
 
 [[noreturn]] void EndAtOnce() {
   if (exhaustion.restoreTerminal != nullptr) exhaustion.restoreTerminal();
-  _exit(1);
+  std::_Exit(1);
 }
 
 // Called by the runtime's operator new when the allocator has no block for
@@ -34,12 +32,12 @@ void OnAllocationFailure() {
 
 }  // namespace
 
-HostMemory::HostMemory(void (*restoreTerminal)()) {
+AllocatorMemory::AllocatorMemory(void (*restoreTerminal)()) {
   exhaustion.restoreTerminal = restoreTerminal;
   std::set_new_handler(OnAllocationFailure);
 }
 
-bool HostMemory::HasRoomFor(std::size_t bytes) {
+bool AllocatorMemory::HasRoomFor(std::size_t bytes) {
   // Kept in a volatile, so that the compiler cannot drop the allocation
   // and take its success for granted.
   void* volatile block = std::malloc(bytes);
@@ -48,6 +46,8 @@ bool HostMemory::HasRoomFor(std::size_t bytes) {
   return true;
 }
 
-void HostMemory::SetExhaustionHandler(ExhaustionHandler* handler) { exhaustion.handler = handler; }
+void AllocatorMemory::SetExhaustionHandler(ExhaustionHandler* handler) {
+  exhaustion.handler = handler;
+}
 
-}  // namespace doorhop::platform::host
+}  // namespace doorhop::platform::shared

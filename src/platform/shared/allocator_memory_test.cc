@@ -1,7 +1,7 @@
-// The host's memory, each case in a child process of its own, since the new
+// The allocator's memory on the Linux host, each case in a child process of its own, since the new
 // handler is the process's: memory that runs out under any allocation goes
 // to the exhaustion handler, once, instead of aborting the program.
-#include "platform/host/host_memory.h"
+#include "platform/shared/allocator_memory.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@
 #endif
 #endif
 
-namespace doorhop::platform::host {
+namespace doorhop::platform::shared {
 namespace {
 
 using test::ChildLog;
@@ -47,7 +47,7 @@ struct Handler final : ExhaustionHandler {
 
 using Ending = test::ChildEnding;
 
-TEST(HostMemory, MemoryThatRunsOutGoesToTheHandlerOnceAndNeverAborts) {
+TEST(AllocatorMemory, MemoryThatRunsOutGoesToTheHandlerOnceAndNeverAborts) {
 #ifdef DOORHOP_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer's allocator reports exhausted memory itself";
 #endif
@@ -58,7 +58,7 @@ TEST(HostMemory, MemoryThatRunsOutGoesToTheHandlerOnceAndNeverAborts) {
   } cases[] = {
       {"a handler",
        [] {
-         HostMemory memory(LogRestore);
+         AllocatorMemory memory(LogRestore);
          Handler handler;
          memory.SetExhaustionHandler(&handler);
          AllocateTooMuch();
@@ -66,7 +66,7 @@ TEST(HostMemory, MemoryThatRunsOutGoesToTheHandlerOnceAndNeverAborts) {
        {"handler\n", "exit status 3"}},
       {"out again while the handler runs",
        [] {
-         HostMemory memory(LogRestore);
+         AllocatorMemory memory(LogRestore);
          Handler handler;
          handler.again = true;
          memory.SetExhaustionHandler(&handler);
@@ -75,13 +75,13 @@ TEST(HostMemory, MemoryThatRunsOutGoesToTheHandlerOnceAndNeverAborts) {
        {"handler\nrestored\n", "exit status 1"}},
       {"no handler",
        [] {
-         HostMemory memory(LogRestore);
+         AllocatorMemory memory(LogRestore);
          AllocateTooMuch();
        },
        {"restored\n", "exit status 1"}},
       {"a handler taken off again",
        [] {
-         HostMemory memory(LogRestore);
+         AllocatorMemory memory(LogRestore);
          Handler handler;
          memory.SetExhaustionHandler(&handler);
          memory.SetExhaustionHandler(nullptr);
@@ -99,7 +99,7 @@ TEST(HostMemory, MemoryThatRunsOutGoesToTheHandlerOnceAndNeverAborts) {
 
 // The host's start-up and the running program together: memory that runs
 // out under any allocation of the program reaches its failure sink.
-TEST(HostMemory, ExhaustedMemoryReachesTheProgramsFailures) {
+TEST(AllocatorMemory, ExhaustedMemoryReachesTheProgramsFailures) {
 #ifdef DOORHOP_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer's allocator reports exhausted memory itself";
 #endif
@@ -122,13 +122,13 @@ TEST(HostMemory, ExhaustedMemoryReachesTheProgramsFailures) {
 }
 
 // A refusal comes back as a refusal: asking does not run the handler.
-TEST(HostMemory, HasRoomForWhatTheAllocatorGives) {
+TEST(AllocatorMemory, HasRoomForWhatTheAllocatorGives) {
 #ifdef DOORHOP_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer's allocator reports an impossible size itself";
 #endif
   Ending ending = RunInChild(
       [] {
-        HostMemory memory(LogRestore);
+        AllocatorMemory memory(LogRestore);
         Handler handler;
         memory.SetExhaustionHandler(&handler);
         ChildLog(memory.HasRoomFor(64) ? "granted\n" : "refused\n");
@@ -140,4 +140,4 @@ TEST(HostMemory, HasRoomForWhatTheAllocatorGives) {
 }
 
 }  // namespace
-}  // namespace doorhop::platform::host
+}  // namespace doorhop::platform::shared

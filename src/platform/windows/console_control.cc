@@ -1,0 +1,46 @@
+#include "platform/windows/console_control.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace doorhop::platform::windows {
+namespace {
+
+// The program's own thread holds the gate while termination is deferred;
+// an ending event takes it before it ends the program.
+SRWLOCK gate = SRWLOCK_INIT;
+std::atomic<bool> breakChecking{true};
+void (*restore)() = nullptr;
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      // FALSE hands the event on, to Windows's own handler in the end.
+      return breakChecking ? FALSE : TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      AcquireSRWLockExclusive(&gate);
+      if (restore != nullptr) restore();
+      ExitProcess(1);
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void EndOnConsoleEvents(void (*restoreConsole)()) {
+  restore = restoreConsole;
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+void DeferTermination() { AcquireSRWLockExclusive(&gate); }
+void AllowTermination() { ReleaseSRWLockExclusive(&gate); }
+
+bool BreakChecking() { return breakChecking; }
+void SetBreakChecking(bool on) { breakChecking = on; }
+
+}  // namespace doorhop::platform::windows
