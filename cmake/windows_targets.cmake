@@ -18,13 +18,18 @@ add_library(windows_services STATIC ${DOORHOP_CORE_SOURCES}
   src/platform/shared/allocator_memory.cc
   src/platform/shared/cp437.cc
   src/platform/shared/dos_alias.cc
+  ${windows}/break_keys.cc
   ${windows}/console_control.cc
+  ${windows}/console_key.cc
+  ${windows}/console_window.cc
   ${windows}/directory_cache.cc
   ${windows}/drive_walk.cc
   ${windows}/host_names.cc
   ${windows}/nt_files.cc
+  ${windows}/windows_display.cc
   ${windows}/windows_dos.cc
   ${windows}/windows_error.cc
+  ${windows}/windows_keyboard.cc
 )
 # NtCreateFile, which opens a name relative to a directory handle.
 target_link_libraries(windows_services PUBLIC ntdll)
