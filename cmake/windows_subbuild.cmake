@@ -6,6 +6,7 @@
 # it too).
 option(DOORHOP_WINDOWS "Build the Windows program too (needs g++-mingw-w64-x86-64)" ON)
 set(DOORHOP_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
+set(DOORHOP_WINDOWS_ARCHIVE ${DOORHOP_WINDOWS_DIR}/doorhop-${PROJECT_VERSION}-win64.zip)
 
 if(NOT DOORHOP_WINDOWS)
   set(DOORHOP_WINDOWS_MISSING "the Windows build is switched off (DOORHOP_WINDOWS=OFF)")

@@ -1,6 +1,7 @@
-// The whole runs that the Linux program and the DOS program must both get
-// right, byte for byte: one table, run by tests/end_to_end_test.cc on
-// Linux and by tests/dosbox_test.cc in DOSBox, so that neither drifts.
+// The whole runs that the Linux, the DOS and the Windows program must all
+// get right, byte for byte: one table, run by tests/end_to_end_test.cc on
+// Linux, by tests/dosbox_test.cc in DOSBox and by tests/windows_test.cc
+// under wine, so that none drifts.
 // Standard input and output are redirected to files in every case.
 #ifndef DOORHOP_TESTS_END_TO_END_CASES_H_
 #define DOORHOP_TESTS_END_TO_END_CASES_H_
@@ -33,7 +34,8 @@ struct EndToEndCase {
   std::string batchFile = "C:/WWIV/WWIV.BAT";
   RunOutcome expected;
   /// Where DOS itself answers otherwise than the Linux host: the DOS
-  /// program's outcome, and why it differs.
+  /// program's outcome, and why it differs. Windows answers as the Linux
+  /// host in every case: its services keep the Linux host's rules.
   std::optional<RunOutcome> onDos;
   std::string whyDosDiffers;
 

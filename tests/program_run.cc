@@ -14,11 +14,11 @@
 namespace doorhop::test {
 namespace {
 
-// Reads both pipes to their ends.
+// Reads both pipes to their ends; a pipe of -1 is none.
 void Drain(int outFd, int errFd, std::string* out, std::string* err) {
   struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* sinks[2] = {out, err};
-  int open = 2;
+  int open = (outFd >= 0 ? 1 : 0) + (errFd >= 0 ? 1 : 0);
   while (open > 0) {
     if (poll(fds, 2, -1) < 0) continue;
     for (int i = 0; i < 2; ++i) {
@@ -45,7 +45,7 @@ void Drain(int outFd, int errFd, std::string* out, std::string* err) {
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   std::vector<std::string> argv = options.runner;
-  argv.push_back(DOORHOP_BINARY);
+  argv.push_back(options.program.empty() ? DOORHOP_BINARY : options.program);
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> envp = {"PATH=/usr/bin:/bin"};
   for (const auto& [name, value] : options.environment) envp.push_back(name + "=" + value);
@@ -99,13 +99,19 @@ int FinishProgram(int process) { return ExitStatusOf(process); }
 
 ProgramResult RunProgram(const ProgramOptions& options) {
   ScratchDir io;
-  std::string in = options.standardInput.empty() ? "/dev/null" : io.At("stdin");
-  if (!options.standardInput.empty()) io.WriteFile("stdin", options.standardInput);
-  // Pipes, not files: a file-size limit given to the program must not
-  // reach what it prints.
-  int outPipe[2];
+  bool inputFile = options.diskFiles || !options.standardInput.empty();
+  std::string in = inputFile ? io.At("stdin") : "/dev/null";
+  if (inputFile) io.WriteFile("stdin", options.standardInput);
+  // Pipes, unless disk files are asked for: a file-size limit given to
+  // the program must not reach what it prints.
+  int outPipe[2] = {-1, -1};
   int errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  if (pipe(errPipe) != 0) return {};
+  if (options.diskFiles) {
+    outPipe[1] = open(io.At("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } else if (pipe(outPipe) != 0) {
+    return {};
+  }
 
   pid_t child = fork();
   if (child == 0) {
@@ -117,6 +123,7 @@ ProgramResult RunProgram(const ProgramOptions& options) {
   ProgramResult result;
   Drain(outPipe[0], errPipe[0], &result.output, &result.errors);
   result.status = ExitStatusOf(child);
+  if (options.diskFiles) result.output = io.ReadFile("stdout");
   return result;
 }
 

@@ -16,11 +16,17 @@ struct ProgramResult {
 };
 
 struct ProgramOptions {
+  /// The program to run; the Linux build when empty.
+  std::string program;
   std::string workingDirectory;
   std::vector<std::string> arguments;
   std::map<std::string, std::string> environment;  // added to a clean one
   std::string standardInput;                       // bytes; empty means /dev/null
-  long fileSizeLimit = -1;                         // bytes; -1 for none
+  /// Standard input and output as disk files (the input's bytes, then
+  /// what was printed), not /dev/null and a pipe; standard error goes to
+  /// the pipe still.
+  bool diskFiles = false;
+  long fileSizeLimit = -1;  // bytes; -1 for none
   /// A command that runs the program, such as a tracer: its full path
   /// first; the program's path and arguments follow it.
   std::vector<std::string> runner;
