@@ -1,7 +1,9 @@
 # What the Windows configure (windows_toolchain.cmake) builds, in its build
 # directory: DOORHOP.EXE, and the small programs of tests/windows/ that the
 # tests run under wine (CONTRACT.EXE, the Windows services alone through
-# the seam's file contract, and the stand-ins of the door script's test).
+# the seam's file contract; CONSOLE.EXE, which sets the console up, runs
+# the program on it and reads it back; and the stand-ins of the door
+# script's test).
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
@@ -50,3 +52,4 @@ windows_test_program(windows_contract_runner CONTRACT tests/windows/contract_run
 windows_test_program(windows_recorder RECORD tests/windows/record.cc)
 windows_test_program(windows_leftover LEFTOVER tests/windows/leftover.cc)
 windows_test_program(windows_holder HOLD tests/windows/hold.cc)
+windows_test_program(windows_console_tool CONSOLE tests/windows/console_tool.cc)
