@@ -1,8 +1,9 @@
 # What the Windows configure (windows_toolchain.cmake) builds, in its build
 # directory: DOORHOP.EXE; the small programs of tests/windows/ that the
 # tests run under wine (CONTRACT.EXE, the Windows services alone through
-# the seam's file contract, and the stand-ins of the door scripts' test);
-# and the release archive.
+# the seam's file contract; CONSOLE.EXE, which sets the console up, runs
+# the program on it and reads it back; and the stand-ins of the door
+# scripts' test); and the release archive.
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
@@ -19,13 +20,18 @@ add_library(windows_services STATIC ${DOORHOP_CORE_SOURCES}
   src/platform/shared/allocator_memory.cc
   src/platform/shared/cp437.cc
   src/platform/shared/dos_alias.cc
+  ${windows}/break_keys.cc
   ${windows}/console_control.cc
+  ${windows}/console_key.cc
+  ${windows}/console_window.cc
   ${windows}/directory_cache.cc
   ${windows}/drive_walk.cc
   ${windows}/host_names.cc
   ${windows}/nt_files.cc
+  ${windows}/windows_display.cc
   ${windows}/windows_dos.cc
   ${windows}/windows_error.cc
+  ${windows}/windows_keyboard.cc
 )
 # NtCreateFile, which opens a name relative to a directory handle.
 target_link_libraries(windows_services PUBLIC ntdll)
@@ -46,6 +52,8 @@ windows_test_program(windows_contract_runner CONTRACT tests/windows/contract_run
 windows_test_program(windows_recorder RECORD tests/windows/record.cc)
 windows_test_program(windows_leftover LEFTOVER tests/windows/leftover.cc)
 windows_test_program(windows_holder HOLD tests/windows/hold.cc)
+windows_test_program(windows_console_tool CONSOLE tests/windows/console_tool.cc)
+
 # The release, as the DOS one (dos_targets.cmake): the program, a sample
 # configuration, the manual and the archive's description, in one ZIP
 # whose name says Windows. The manual is DOORHOP.TXT, not .DOC: Windows

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dos_machine.h"
+#include "printed_screen.h"
 #include "scratch_dir.h"
 #include "texts.h"
 
@@ -72,39 +73,13 @@ bool ParseScreen(const std::string& bytes, Screen* screen) {
 // The rows screen.asm's fill leaves: row r all of the letter 'a' + r.
 std::string Marks(int row) { return std::string(kColumns, static_cast<char>('a' + row)); }
 
-// The screen of `height` rows that a run printing `text` (lines ended by CR
-// LF, each shorter than a row, with no other control bytes) should leave on
-// the filled screen when it starts with the cursor on `startRow`, column 0:
-// text written over the cells it covers, the rows above the bottom one
-// scrolled by each line end on the last of them, the bottom row never
-// touched.
+// The filled screen of `height` rows after a run that prints `text`
+// (printed_screen.h).
 std::vector<std::string> PrintedOnMarks(int startRow, std::string_view text, int* cursorRow,
                                         int height = kRows) {
   std::vector<std::string> rows;
   for (int row = 0; row < height; ++row) rows.push_back(Marks(row));
-  auto scroll = [&rows, height] {
-    rows.erase(rows.begin());
-    rows.insert(rows.begin() + height - 2, std::string(kColumns, ' '));
-  };
-  int row = startRow;
-  if (row == height - 1) {
-    scroll();
-    row = height - 2;
-  }
-  std::size_t start = 0;
-  std::size_t end;
-  while ((end = text.find("\r\n", start)) != std::string_view::npos) {
-    std::string_view line = text.substr(start, end - start);
-    start = end + 2;
-    rows[static_cast<std::size_t>(row)].replace(0, line.size(), line);
-    if (row < height - 2) {
-      ++row;
-    } else {
-      scroll();
-    }
-  }
-  *cursorRow = row;
-  return rows;
+  return PrintedOn(std::move(rows), startRow, text, cursorRow);
 }
 
 class DosScreenTest : public ::testing::Test {

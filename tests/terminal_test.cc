@@ -1,128 +1,24 @@
 // The built program on a real terminal: tmux runs a shell, the test types
 // at it and reads the screen back. Skips where tmux is missing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "scratch_dir.h"
 #include "texts.h"
+#include "tmux_terminal.h"
 
 namespace doorhop::test {
 namespace {
 
-std::string Shell(const std::string& command, int* status = nullptr) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char chunk[4096];
-  std::size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-  int result = pclose(pipe);
-  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  return output;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-// A tmux server of its own, with one window running a plain shell. Each
-// has a socket of its own: a server that is still going away must not take
-// the next one's socket with it. tmux is a UTF-8 terminal, and the shell's
-// locale says so, whatever the test's own environment holds.
-class Terminal {
- public:
-  Terminal(int width, int height, const std::string& directory, const std::string& shell = "sh")
-      : tmux("env -u TMUX tmux -L doorhop-test-" + std::to_string(getpid()) + "-" +
-             std::to_string(++serversStarted) + " -f /dev/null") {
-    Shell(tmux + " new-session -d -s t -x " + std::to_string(width) + " -y " +
-          std::to_string(height) + " " +
-          Quote("cd " + Quote(directory) + " && env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 PS1='$ ' " +
-                shell));
-    WaitFor("$");
-  }
-  ~Terminal() { Shell(tmux + " kill-server"); }
-
-  void Type(const std::string& keys) { Shell(tmux + " send-keys -t t -l " + Quote(keys)); }
-  void Press(const std::string& key) { Shell(tmux + " send-keys -t t " + key); }
-  std::vector<std::string> Rows() {
-    std::istringstream text(Shell(tmux + " capture-pane -t t -p"));
-    std::vector<std::string> rows;
-    for (std::string row; std::getline(text, row);) rows.push_back(row);
-    return rows;
-  }
-  std::string Screen() {
-    std::string screen;
-    for (const std::string& row : Rows()) screen += row + "\n";
-    return screen;
-  }
-  // Looks at the screen every 50 ms for up to `timeoutMs`, until `found`
-  // says it shows what is waited for; true when it did.
-  bool Poll(const std::function<bool()>& found, int timeoutMs) {
-    for (int waited = 0;; waited += 50) {
-      if (found()) return true;
-      if (waited >= timeoutMs) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  // Waits up to `timeoutMs` for `text` to show; true when it did.
-  bool WaitFor(const std::string& text, int timeoutMs = 5000) {
-    return Poll([&] { return Screen().find(text) != std::string::npos; }, timeoutMs);
-  }
-  // Waits up to five seconds for a row that begins with `prefix` (what a
-  // command prints, not the command line, which begins with the prompt);
-  // that row, or "" when none came.
-  std::string WaitForRow(const std::string& prefix, int timeoutMs = 5000) {
-    std::string found;
-    Poll(
-        [&] {
-          for (const std::string& row : Rows()) {
-            if (row.rfind(prefix, 0) == 0) {
-              found = row;
-              return true;
-            }
-          }
-          return false;
-        },
-        timeoutMs);
-    return found;
-  }
-  int RowOf(const std::string& text) {
-    std::vector<std::string> rows = Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].find(text) != std::string::npos) return static_cast<int>(i);
-    }
-    return -1;
-  }
-
- private:
-  static inline int serversStarted = 0;
-  std::string tmux;
-};
-
 class TerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    int status = -1;
-    Shell("tmux -V", &status);
-    if (status != 0)
-      GTEST_SKIP() << "tmux is not installed (Debian: tmux): the terminal tests need it";
+    if (std::string missing = TmuxMissing(); !missing.empty()) GTEST_SKIP() << missing;
   }
   std::string Command(const std::string& after = "; echo rc=$?") {
     return std::string(DOORHOP_BINARY) + after;

@@ -22,7 +22,7 @@ namespace doorhop::test {
 std::string WindowsTestsMissing();
 
 /// The Windows build's program `name` (DOORHOP.EXE, CONTRACT.EXE,
-/// RECORD.EXE, LEFTOVER.EXE, HOLD.EXE).
+/// RECORD.EXE, LEFTOVER.EXE, HOLD.EXE, CONSOLE.EXE).
 std::string WindowsProgram(std::string_view name);
 
 /// The Windows path that wine gives the Linux path `path`: "Z:" and the

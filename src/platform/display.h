@@ -19,6 +19,12 @@ struct CellPosition {
   friend bool operator==(const CellPosition&, const CellPosition&) = default;
 };
 
+/// The largest grid a display has: the widest and the highest text modes
+/// of the PC's display adapters (VGA and VESA). A machine whose screen is
+/// larger shows the grid in its top left corner.
+inline constexpr int kMostColumns = 132;
+inline constexpr int kMostRows = 60;
+
 class Display {
  public:
   Display() = default;

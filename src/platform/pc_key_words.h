@@ -2,8 +2,9 @@
 // no character of their own (function keys, cursor and editing keys, Alt
 // with a character key) and for the keys whose scan code goes with their
 // character. Everything in the program that knows these codes takes them
-// from here: the terminal's key decoder, which makes the words, and the
-// key map of the wait for a key, which reads them.
+// from here: the terminal's key decoder and the Windows console's key
+// events, which make the words, and the key map of the wait for a key,
+// which reads them.
 #ifndef DOORHOP_PLATFORM_PC_KEY_WORDS_H_
 #define DOORHOP_PLATFORM_PC_KEY_WORDS_H_
 
@@ -76,8 +77,9 @@ inline constexpr KeyRow kLetterRows[] = {
     {"asdfghjkl", 0x1E},
     {"zxcvbnm", 0x2C},
 };
-/// Alt with the keys of the top row reports scan codes of its own,
-/// numbered on from this one's.
+/// The keys of the top row, and the scan codes that Alt with them reports
+/// instead of their own, numbered on from this one's.
+inline constexpr KeyRow kTopRow = {"1234567890-=", 0x02};
 inline constexpr KeyRow kAltTopRow = {"1234567890-=", 0x78};
 /// The punctuation keys and their scan codes, which Alt with them reports
 /// with character 00h.
@@ -91,14 +93,20 @@ inline constexpr std::uint8_t kTwoScan = 0x03;  // the 2 key: Ctrl with it is NU
 inline constexpr std::uint8_t kBackspaceScan = 0x0E;
 inline constexpr std::uint8_t kTabScan = 0x0F;
 inline constexpr std::uint8_t kEnterScan = 0x1C;
+inline constexpr std::uint8_t kSpaceScan = 0x39;
 
 /// Whole key words.
 inline constexpr KeyWord kCtrlBreak = 0x0000;
 inline constexpr KeyWord kEscKey = MakeKeyWord(kEscScan, 0x1B);
 inline constexpr KeyWord kShiftTab = MakeKeyWord(kTabScan);
 inline constexpr KeyWord kCtrlPrtSc = MakeKeyWord(0x72);
+inline constexpr KeyWord kCtrlC = MakeKeyWord(0x2E, 0x03);
 /// The keypad's Enter on the enhanced keyboard: scan code E0h, CR.
 inline constexpr KeyWord kKeypadEnter = MakeKeyWord(0xE0, 0x0D);
+/// Keys with Ctrl or Alt that only the enhanced keyboard reports.
+inline constexpr KeyWord kCtrlTab = MakeKeyWord(0x94);
+inline constexpr KeyWord kAltTab = MakeKeyWord(0xA5);
+inline constexpr KeyWord kAltKeypadEnter = MakeKeyWord(0xA6);
 
 }  // namespace doorhop::platform
 

@@ -4,6 +4,9 @@
 
 #include <atomic>
 
+#include "platform/pc_key_words.h"
+#include "platform/windows/break_keys.h"
+
 namespace doorhop::platform::windows {
 namespace {
 
@@ -18,7 +21,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
       // FALSE hands the event on, to Windows's own handler in the end.
-      return breakChecking ? FALSE : TRUE;
+      if (breakChecking) return FALSE;
+      KeepBreakKey(event == CTRL_C_EVENT ? kCtrlC : kCtrlBreak);
+      return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:

@@ -4,9 +4,10 @@
 // console has been set back; while termination is deferred such an event
 // waits, and ends the program when termination is allowed again. Ctrl-C
 // and Ctrl-Break, as events, end the program as they end any console
-// program while break checking is on, and do nothing while it is off.
-// (With the console's processed input off, Windows hands both keys over as
-// key events, and no event comes; wine sends the event all the same.)
+// program while break checking is on; while it is off they are keys, kept
+// for the wait for a key (platform/windows/break_keys.h). (While the
+// console's processed input is off, as it is during the wait, Windows
+// queues Ctrl-C as a key event instead; wine sends the event all the same.)
 //
 // The events come on a thread of their own, which Windows starts for each
 // one; a handler set after EndOnConsoleEvents is asked first.

@@ -3,7 +3,9 @@
 // (platform/host/terminal/terminal_glyphs.h), attribute 07h as light grey
 // on black.
 // The grid has the terminal's size, as far as a DOS text screen could have
-// it; with no terminal it is kept unseen, 80 x 25.
+// it (kMostColumns and kMostRows, platform/display.h: a larger terminal,
+// which a caller can ask for, shows the grid in its top left corner); with
+// no terminal it is kept unseen, 80 x 25.
 #ifndef DOORHOP_PLATFORM_HOST_TERMINAL_HOST_DISPLAY_H_
 #define DOORHOP_PLATFORM_HOST_TERMINAL_HOST_DISPLAY_H_
 
@@ -15,12 +17,6 @@
 #include "platform/host/terminal/host_terminal.h"
 
 namespace doorhop::platform::host::terminal {
-
-/// The largest grid: the widest and the highest text modes of the PC's
-/// display adapters (VGA and VESA). A larger terminal, which a caller can
-/// ask for, shows the grid in its top left corner.
-inline constexpr int kMostColumns = 132;
-inline constexpr int kMostRows = 60;
 
 /// How long the display waits for the terminal to say where its cursor is.
 /// A terminal that does not answer is taken to have its cursor at the start
