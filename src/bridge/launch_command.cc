@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "textio/message_text.h"
 #include "textio/text_writer.h"
 
 namespace doorhop::bridge {
@@ -19,8 +20,7 @@ bool IsUnsafeInCommand(unsigned char b) {
 void CheckSafe(textio::Program& program, std::string_view what, std::string_view value) {
   for (char c : value) {
     if (IsUnsafeInCommand(static_cast<unsigned char>(c))) {
-      program.Fail("the " + std::string(what) +
-                   " holds a byte that cannot go on the WWIV command line");
+      program.Fail({"the ", what, " holds a byte that cannot go on the WWIV command line"});
     }
   }
 }
@@ -62,8 +62,8 @@ LaunchCommand JoinRemoteCommand(textio::Program& program, const DoorInfo& door,
   LaunchCommand command;
   for (std::string_view piece : pieces) {
     if (command.size() + piece.size() > kMaxCommandLength) {
-      program.Fail("the WWIV command would be longer than " + std::to_string(kMaxCommandLength) +
-                   " bytes");
+      program.Fail(
+          {"the WWIV command would be longer than ", textio::Decimal(kMaxCommandLength), " bytes"});
     }
     program.Append(command, piece, "the WWIV command");
   }

@@ -183,31 +183,33 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
 
 std::string CompletePathOrFail(Program& program, std::string_view path, platform::Access access) {
   CompletedPath completed = CompletePath(program.dos(), path);
-  std::string quoted(1, '"');
-  quoted.append(path).push_back('"');
   switch (completed.kind) {
     case CompletedPath::Kind::kPath:
       return std::move(completed.path);
     case CompletedPath::Kind::kBadName:
-      program.Fail("bad file name " + quoted + ": " + completed.problem);
+      program.Fail({"bad file name \"", path, "\": ", completed.problem});
     case CompletedPath::Kind::kDeviceUnavailable:
-      program.Fail("open " + quoted + ": " + completed.problem);
+      program.Fail({"open \"", path, "\": ", completed.problem});
     case CompletedPath::Kind::kDevice:
       break;
   }
   bool reading = access == platform::Access::kRead;
+  std::string_view problem = "device not available";
   switch (completed.device) {
     case NamedDevice::kConsole:
       return "CON";
     case NamedDevice::kKeyboard:
       if (reading) return "CON";
-      program.Fail("open " + quoted + ": the keyboard cannot be written to");
+      problem = "the keyboard cannot be written to";
+      break;
     case NamedDevice::kScreen:
       if (!reading) return "CON";
-      program.Fail("open " + quoted + ": the screen cannot be read from");
+      problem = "the screen cannot be read from";
+      break;
     default:
-      program.Fail("open " + quoted + ": device not available");
+      break;
   }
+  program.Fail({"open \"", path, "\": ", problem});
 }
 
 }  // namespace doorhop::textio

@@ -1,6 +1,7 @@
 #include "textio/item_reader.h"
 
 #include "textio/file_names.h"
+#include "textio/message_text.h"
 
 namespace doorhop::textio {
 namespace {
@@ -61,8 +62,7 @@ void ItemReader::Close() {
 bool ItemReader::Refill() {
   bufferStart += count;
   if (itemStart && bufferStart - *itemStart >= kItemSpan) {
-    program.Fail("an item of " + path + " spans " + std::to_string(kItemSpan) +
-                 " bytes without ending");
+    program.Fail({"an item of ", path, " spans ", Decimal(kItemSpan), " bytes without ending"});
   }
   std::size_t got = 0;
   platform::Status status = program.dos().Read(handle, std::span(buffer, kBlockSize), &got);
@@ -93,7 +93,7 @@ void ItemReader::GatherRun(std::string& item, std::size_t& gathered,
 }
 
 void ItemReader::FailAtTheLimit() {
-  program.Fail("an item of " + path + " reaches " + std::to_string(kItemLimit) + " bytes");
+  program.Fail({"an item of ", path, " reaches ", Decimal(kItemLimit), " bytes"});
 }
 
 void ItemReader::ConsumeLineEnd(int first) {
@@ -109,7 +109,7 @@ std::string ItemReader::ReadItem() {
   atLineStart = false;
   int b = ReadByte();
   for (; b == ' '; b = ReadByte()) lastPlacement.asWritten = false;
-  if (b == kEnd) program.Fail("input past end of " + path);
+  if (b == kEnd) program.Fail({"input past end of ", path});
   std::string item = b == '"' ? ReadQuoted() : ReadUnquoted();
   itemStart.reset();
   return item;
