@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/file_names.h"
 #include "textio/program.h"
 
 namespace doorhop::textio {
@@ -120,7 +121,7 @@ class ItemReader final : public OpenFile {
   const bool lfEndsLines;
   platform::Handle handle = -1;
   bool isOpen = false;
-  std::string path;
+  PathText path;
   // One more byte than a block: a NUL after the bytes read ends a run
   // (GatherRun) without a test for the buffer's end.
   std::uint8_t buffer[kBlockSize + 1];

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/file_names.h"
 #include "textio/program.h"
 
 namespace doorhop::textio {
@@ -68,7 +69,7 @@ class TextWriter final : public OpenFile {
   Program& program;
   platform::Handle handle = -1;
   bool isOpen = false;
-  std::string path;
+  PathText path;
   std::uint8_t buffer[kBlockSize];
   std::size_t capacity = kBlockSize;
   std::size_t count = 0;
