@@ -105,7 +105,7 @@ make (bench/dos/floor.asm).
 
 | what | figure | target |
 |---|---|---|
-| image | $bytes bytes ($(kib "$bytes") KiB) | at most 48 KiB |
+| image | $bytes bytes ($(kib "$bytes") KiB) | at most 32 KiB (goal 24 KiB) |
 | memory DOS must give it to start it | $least bytes ($(kib "$least") KiB) of the 64 KiB segment | |
 | heap, at its highest | $heap_peak of $heap_size bytes (the 1 KiB reserve for a failure included) | |
 | stack, at its deepest | $stack_peak of $stack_size bytes | |

@@ -34,9 +34,10 @@ _start:
         subl %edi, %ecx
         rep stosb
         // The stack at the top of the block. The compiler takes ESP to be a
-        // multiple of 16 at every call, and forms addresses in a frame from
-        // that (with OR for ADD); so it is one here, at the call below, once
-        // the two arguments are pushed. The block ends on a paragraph.
+        // multiple of 4 at every call (-mstack-alignment=4), and forms
+        // addresses in a frame from that (with OR for ADD); it is one here,
+        // at the call below, once the two arguments are pushed. The block
+        // ends on a paragraph.
         leal -8(%ebx), %esp
 #ifdef DOORHOP_MEASURE_MEMORY
         // Heap and stack filled with a byte that tells what was never used
