@@ -25,9 +25,12 @@ constexpr std::uint8_t kLeft = 0x1D;
 constexpr std::uint8_t kUp = 0x1E;
 constexpr std::uint8_t kDown = 0x1F;
 
-bool IsActingControl(std::uint8_t b) {
-  return b == kBell || (b >= kTab && b <= kCarriageReturn) || (b >= kRight && b <= kDown);
-}
+// One bit each, by their value: all lie below 20h.
+constexpr std::uint32_t kActingControls = 1u << kBell | 1u << kTab | 1u << kLineFeed | 1u << kHome |
+                                          1u << kFormFeed | 1u << kCarriageReturn | 1u << kRight |
+                                          1u << kLeft | 1u << kUp | 1u << kDown;
+
+bool IsActingControl(std::uint8_t b) { return b < 0x20 && (kActingControls >> b & 1) != 0; }
 
 // A handle is the console only when it is a character device flagged as
 // console input or console output; anything else counts as redirected.

@@ -73,6 +73,25 @@ inline bool CallDos(std::uint32_t ax, std::uint32_t bx = 0, std::uint32_t cx = 0
   return AskDos(ax, bx, cx, dx);
 }
 
+/// Calls BIOS service `kVector` that takes and answers in AX, BX, CX and
+/// DX, with no answer in the flags (the video services). BP, DS and ES are
+/// kept across the call, as some video BIOSes change them; SI and DI are
+/// taken to change too.
+template <std::uint8_t kVector>
+inline void CallBios(std::uint32_t& ax, std::uint32_t& bx, std::uint32_t& cx, std::uint32_t& dx) {
+  asm volatile(
+      "pushl %%ebp\n\t"
+      "pushw %%ds\n\t"
+      "pushw %%es\n\t"
+      "int %[vector]\n\t"
+      "popw %%es\n\t"
+      "popw %%ds\n\t"
+      "popl %%ebp"
+      : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
+      : [vector] "i"(kVector)
+      : "memory", "cc", "esi", "edi");
+}
+
 /// The offset of a byte of the program's segment, as a service takes it in
 /// DX, SI or DI. Everything the program addresses lies below 64 KiB.
 inline std::uint16_t OffsetOf(const void* p) {
