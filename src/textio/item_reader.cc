@@ -1,5 +1,7 @@
 #include "textio/item_reader.h"
 
+#include <array>
+
 #include "textio/file_names.h"
 #include "textio/message_text.h"
 
@@ -7,16 +9,19 @@ namespace doorhop::textio {
 namespace {
 
 // The bytes that end a run of plain bytes inside an unquoted item, and
-// inside a quoted one. NUL is dropped and Ctrl-Z ends the data, in both.
-constexpr std::array<bool, 256> Stops(std::string_view bytes) {
-  std::array<bool, 256> stops{};
-  stops[0x00] = true;
-  stops[0x1A] = true;
-  for (char c : bytes) stops[static_cast<unsigned char>(c)] = true;
+// inside a quoted one, a bit each: NUL is dropped and Ctrl-Z ends the
+// data, in both.
+constexpr std::uint8_t kUnquotedStop = 1;
+constexpr std::uint8_t kQuotedStop = 2;
+constexpr std::array<std::uint8_t, 256> kStops = [] {
+  std::array<std::uint8_t, 256> stops{};
+  stops[0x00] = stops[0x1A] = kUnquotedStop | kQuotedStop;
+  stops[','] = stops['\r'] = stops['\n'] = kUnquotedStop;
+  stops['"'] = kQuotedStop;
   return stops;
-}
-constexpr std::array<bool, 256> kUnquotedStops = Stops(",\r\n");
-constexpr std::array<bool, 256> kQuotedStops = Stops("\"");
+}();
+
+constexpr std::string_view kAnItemOf = "an item of ";
 
 // The value of an unquoted item in the bytes gathered for it: without the
 // blanks and tabs in front; then either the text after a leading double
@@ -62,7 +67,7 @@ void ItemReader::Close() {
 bool ItemReader::Refill() {
   bufferStart += count;
   if (itemStart && bufferStart - *itemStart >= kItemSpan) {
-    program.Fail({"an item of ", path, " spans ", Decimal(kItemSpan), " bytes without ending"});
+    program.Fail({kAnItemOf, path, " spans ", Decimal(kItemSpan), " bytes without ending"});
   }
   std::size_t got = 0;
   platform::Status status = program.dos().Read(handle, std::span(buffer, kBlockSize), &got);
@@ -77,23 +82,22 @@ bool ItemReader::Refill() {
   return true;
 }
 
-void ItemReader::GatherRun(std::string& item, std::size_t& gathered,
-                           const std::array<bool, 256>& stops) {
+void ItemReader::GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop) {
   do {
     const std::uint8_t* start = buffer + position;
     const std::uint8_t* end = start;
-    while (!stops[*end]) ++end;
+    while ((kStops[*end] & stop) == 0) ++end;
     std::size_t run = static_cast<std::size_t>(end - start);
     if (gathered + run >= kItemLimit) FailAtTheLimit();
     gathered += run;
-    program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run), "an item of ",
+    program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run), kAnItemOf,
                    path);
     position += run;
   } while (position == count && Refill());
 }
 
 void ItemReader::FailAtTheLimit() {
-  program.Fail({"an item of ", path, " reaches ", Decimal(kItemLimit), " bytes"});
+  program.Fail({kAnItemOf, path, " reaches ", Decimal(kItemLimit), " bytes"});
 }
 
 void ItemReader::ConsumeLineEnd(int first) {
@@ -121,7 +125,7 @@ std::string ItemReader::ReadQuoted() {
   std::size_t gathered = 1;  // the opening quote counts
   int b;
   do {
-    GatherRun(item, gathered, kQuotedStops);
+    GatherRun(item, gathered, kQuotedStop);
     b = ReadByte();
   } while (b == 0);
   if (b == kEnd) return item;
@@ -142,7 +146,7 @@ std::string ItemReader::ReadUnquoted() {
   std::size_t gathered = 0;
   int b;
   for (;;) {
-    GatherRun(item, gathered, kUnquotedStops);
+    GatherRun(item, gathered, kUnquotedStop);
     b = ReadByte();
     if (b == 0) {
       lastPlacement.asWritten = false;

@@ -6,7 +6,6 @@
 #ifndef DOORHOP_TEXTIO_ITEM_READER_H_
 #define DOORHOP_TEXTIO_ITEM_READER_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -105,9 +104,10 @@ class ItemReader final : public OpenFile {
   // Consumes the other byte of a line end whose first byte, `first`, was
   // just read, when it comes right after it; the next item begins a line.
   void ConsumeLineEnd(int first);
-  // Gathers the bytes from here up to the next of `stops` or the end of
-  // the data, a block's worth at a time. REQUIRES: not at the end.
-  void GatherRun(std::string& item, std::size_t& gathered, const std::array<bool, 256>& stops);
+  // Gathers the bytes from here up to the next byte whose stop bits hold
+  // `stop` (item_reader.cc) or the end of the data, a block's worth at a
+  // time. REQUIRES: not at the end.
+  void GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop);
   [[noreturn, gnu::cold]] void FailAtTheLimit();
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
   // the buffer), rather than the physical end of the file.
@@ -117,24 +117,27 @@ class ItemReader final : public OpenFile {
   // The item whose first byte, no blank and no quote, was just read.
   std::string ReadUnquoted();
 
+  // The fields read at every byte come first, near the object's start,
+  // where the DOS build reaches them with the shortest instructions.
   Program& program;
+  std::size_t count = 0;
+  std::size_t position = 0;
+  bool atEnd = false;
   const bool lfEndsLines;
-  platform::Handle handle = -1;
+  // Whether the next item begins where a line begins.
+  bool atLineStart = true;
   bool isOpen = false;
+  Placement lastPlacement;
+  platform::Handle handle = -1;
+  // Bytes of the file before those in the buffer, and where the item being
+  // read began (while one is read): for kItemSpan. They count modulo the
+  // word, which their difference does not reach.
+  std::size_t bufferStart = 0;
+  std::optional<std::size_t> itemStart;
   PathText path;
   // One more byte than a block: a NUL after the bytes read ends a run
   // (GatherRun) without a test for the buffer's end.
   std::uint8_t buffer[kBlockSize + 1];
-  std::size_t count = 0;
-  std::size_t position = 0;
-  bool atEnd = false;
-  // Bytes of the file before those in the buffer, and where the item being
-  // read began (while one is read): for kItemSpan.
-  std::uint64_t bufferStart = 0;
-  std::optional<std::uint64_t> itemStart;
-  // Whether the next item begins where a line begins.
-  bool atLineStart = true;
-  Placement lastPlacement;
 };
 
 }  // namespace doorhop::textio
