@@ -82,7 +82,7 @@ bool ItemReader::Refill() {
   return true;
 }
 
-void ItemReader::GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop) {
+int ItemReader::GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop) {
   do {
     const std::uint8_t* start = buffer + position;
     const std::uint8_t* end = start;
@@ -94,6 +94,15 @@ void ItemReader::GatherRun(std::string& item, std::size_t& gathered, std::uint8_
                    path);
     position += run;
   } while (position == count && Refill());
+  // The run ended at a stop byte in the buffer, or Refill found the end.
+  if (position == count) return kEnd;
+  std::uint8_t b = buffer[position];
+  if (b == 0x1A) {
+    atEnd = true;
+    return kEnd;
+  }
+  ++position;
+  return b;
 }
 
 void ItemReader::FailAtTheLimit() {
@@ -125,8 +134,7 @@ std::string ItemReader::ReadQuoted() {
   std::size_t gathered = 1;  // the opening quote counts
   int b;
   do {
-    GatherRun(item, gathered, kQuotedStop);
-    b = ReadByte();
+    b = GatherRun(item, gathered, kQuotedStop);
   } while (b == 0);
   if (b == kEnd) return item;
   do {
@@ -146,8 +154,7 @@ std::string ItemReader::ReadUnquoted() {
   std::size_t gathered = 0;
   int b;
   for (;;) {
-    GatherRun(item, gathered, kUnquotedStop);
-    b = ReadByte();
+    b = GatherRun(item, gathered, kUnquotedStop);
     if (b == 0) {
       lastPlacement.asWritten = false;
     } else if (b == '\n' && !lfEndsLines) {
@@ -169,7 +176,8 @@ std::string ItemReader::ReadUnquoted() {
     lastPlacement.wholeLine = false;  // its line goes on in the file
   }
   std::string_view value = ValueIn(item);
-  if (value.size() != item.size()) lastPlacement.asWritten = false;
+  if (value.size() == item.size()) return item;
+  lastPlacement.asWritten = false;
   // Cut down to its value where it stands: no second block for it.
   std::size_t start = static_cast<std::size_t>(value.data() - item.data());
   item.resize(start + value.size());

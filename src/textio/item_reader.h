@@ -106,8 +106,9 @@ class ItemReader final : public OpenFile {
   void ConsumeLineEnd(int first);
   // Gathers the bytes from here up to the next byte whose stop bits hold
   // `stop` (item_reader.cc) or the end of the data, a block's worth at a
-  // time. REQUIRES: not at the end.
-  void GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop);
+  // time, and reads the byte that ended them, as ReadByte would. REQUIRES:
+  // not at the end.
+  int GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop);
   [[noreturn, gnu::cold]] void FailAtTheLimit();
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
   // the buffer), rather than the physical end of the file.

@@ -67,7 +67,7 @@ class Program final : public platform::ExhaustionHandler {
   void Append(std::string& text, std::string_view bytes, std::string_view what,
               std::string_view path = {}) {
     if (bytes.size() > text.capacity() - text.size()) Grow(text, bytes.size(), what, path);
-    text.append(bytes);
+    text.append(bytes.data(), bytes.size());
   }
 
   /// Memory that ran out under an allocation that did not ask first: fails
