@@ -1,5 +1,6 @@
 #include "textio/file_names.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/shared/dos_path.h"
@@ -125,8 +126,10 @@ bool PathBuilder::AddAll(std::string_view text, char endSeparator, std::string_v
 }
 
 bool PathBuilder::Add(std::string_view component, char separator, std::string_view* problem) {
-  if (component == ".") return true;  // dropped, with its separator
-  if (component == "..") {
+  bool dots = !component.empty() && component.size() <= 2 && component.front() == '.' &&
+              component.back() == '.';
+  if (dots && component.size() == 1) return true;  // ".": dropped, with its separator
+  if (dots) {                                      // ".."
     if (Pop()) return true;
     *problem = "\"..\" above the root";
     return false;
@@ -147,7 +150,8 @@ bool PathBuilder::Add(std::string_view component, char separator, std::string_vi
 void PathBuilder::Push(std::string_view text, char separator) {
   std::size_t need = text.size() + (separator != 0 ? 1 : 0);
   if (unkept == 0 && length + need <= sizeof bytes) {
-    length += text.copy(bytes + length, text.size());
+    std::copy(text.begin(), text.end(), bytes + length);
+    length += text.size();
     if (separator != 0) bytes[length++] = separator;
     return;
   }
