@@ -83,7 +83,12 @@ std::size_t ShapeComponent(std::string_view component, char (&shaped)[12]) {
 // dropped, so the answer is the one all of them kept would give.
 class PathBuilder {
  public:
-  PathBuilder(char drive, char root) : bytes{drive, ':', root} {}
+  // The bytes past the root are written before they are read: not cleared.
+  PathBuilder(char drive, char root) {
+    bytes[0] = drive;
+    bytes[1] = ':';
+    bytes[2] = root;
+  }
 
   // Applies the components of `text`, the last one followed by
   // `endSeparator` (0: none); false on a bad name, with `*problem`.
