@@ -9,8 +9,12 @@
 
 extern "C" {
 
+// Four bytes a move, then the one to three left.
 void* memcpy(void* to, const void* from, std::size_t count) {
   void* target = to;
+  std::size_t words = count / 4;
+  asm volatile("rep movsl" : "+D"(target), "+S"(from), "+c"(words) : : "memory");
+  count %= 4;
   asm volatile("rep movsb" : "+D"(target), "+S"(from), "+c"(count) : : "memory");
   return to;
 }
