@@ -50,6 +50,11 @@ add_library(dos_program OBJECT ${DOORHOP_CORE_SOURCES}
   ${msdos}/msdos_platform.cc
   src/main.cc
 )
+# The code that runs for every byte printed, every byte of an item and of
+# a path, and every block of the heap is compiled for speed rather than
+# for the least size: -Os after the toolchain's -Oz, for some 900 bytes.
+set_source_files_properties(src/textio/console.cc src/textio/item_reader.cc
+  src/textio/file_names.cc ${runtime}/heap.cc PROPERTIES COMPILE_OPTIONS -Os)
 add_library(dos_runtime OBJECT
   ${runtime}/c_library.cc
   ${runtime}/cxx_support.cc
