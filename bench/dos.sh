@@ -20,16 +20,12 @@ if [ ! -f "$image" ] || [ ! -f "$measure" ] || ! command -v dosbox >/dev/null 2>
   echo "SKIPPED: the DOS figures need the DOS build (clang, lld, g++-multilib) and dosbox"
   exit 0
 fi
-if [ ! -f "$tools/FLOOR.COM" ] || [ ! -f "$tools/TICKS.COM" ]; then
-  echo "SKIPPED: the DOS figures need nasm (Debian: nasm) for the floor and the timer"
-  exit 0
-fi
 runs=${BENCH_DOS_RUNS:-21}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tools" "$work/home"
 cp "$measure" "$work/tools/MEASURE.EXE"
-cp "$image" "$tools/FLOOR.COM" "$tools/TICKS.COM" "$work/tools/"
+cp "$image" "$work/tools/"
 
 # Runs DOSBox on the commands of standard input, with C: the tree `$1`
 # and T: the tools; `$2` is what goes into its [cpu] section.
@@ -52,41 +48,6 @@ RUN
 set -- $(tr -d '\r' < "$work/tree/MEMORY.TXT")
 heap_peak=$2 heap_size=$4 stack_peak=$6 stack_size=$8
 
-# The typical run: the sample tree with ten callers in the table and a
-# door file of the 52 lines that BBSs write today.
-cp -R "$top/examples/bbs" "$work/typical"
-for caller in 4 5 6 7 8 9 10; do printf 'ANN CALLER %s,%s\r\n' $caller $caller; done \
-  >> "$work/typical/DOORHOP.CFG"
-printf '%s\r\n' 2460683 'C:\BBS\DATA\' 'C:\BBS\MSGS\' 'DEMO CALLER ONE' caller 00:00 Y N Y 3 0 \
-  00/00/00 00:00 00:00 32768 0 289 0 '' 0 1 >> "$work/typical/wildcat/DOOR.SYS"
-rm -f "$work/typical/wwiv/WWIV.BAT"
-dosbox_run "$work/typical" "" <<'RUN'
-T:\DOORHOP.EXE <NUL >T:\OUT.TXT
-RUN
-[ -f "$work/typical/wwiv/WWIV.BAT" ] || { echo "FAILED: the typical run wrote no WWIV.BAT"; exit 1; }
-printed=$(wc -c < "$work/tools/OUT.TXT")
-batch=$(wc -c < "$work/typical/wwiv/WWIV.BAT")
-floor="T:\\FLOOR.COM C:\\WILDCAT\\DOOR.SYS C:\\WWIV\\WWIV.BAT $batch $printed"
-dosbox_run "$work/typical" "core=normal
-cycles=fixed 3000" <<RUN
-T:\\TICKS.COM T:\\FLOOR.TXT $runs $floor F <NUL >T:\\OUT.TXT
-T:\\TICKS.COM T:\\FILE.TXT $runs T:\\DOORHOP.EXE <NUL >T:\\OUT.TXT
-T:\\TICKS.COM T:\\FLOORS.TXT $runs $floor S <NUL
-T:\\TICKS.COM T:\\SCREEN.TXT $runs T:\\DOORHOP.EXE <NUL
-RUN
-# The median run of each, in milliseconds: the timer counts 1,193,182 a
-# second.
-median() {
-  [ -f "$work/tools/$1" ] && tr -d '\r' < "$work/tools/$1" | sort -n |
-    awk -v runs="$runs" '{ t[NR] = $1 } END { if (NR == runs) printf "%.2f", t[int((NR + 1) / 2)] / 1193.182 }'
-}
-floor_file=$(median FLOOR.TXT) file=$(median FILE.TXT)
-floor_screen=$(median FLOORS.TXT) screen=$(median SCREEN.TXT)
-if [ -z "$floor_file" ] || [ -z "$file" ] || [ -z "$floor_screen" ] || [ -z "$screen" ]; then
-  echo "FAILED: a timed run in DOSBox did not end with status 0"
-  exit 1
-fi
-
 # The MZ header: the file's length in pages and the paragraphs it asks for
 # after the image, at least.
 word() { od -An -tu2 -j "$1" -N2 "$image" | tr -d ' '; }
@@ -94,6 +55,52 @@ bytes=$(stat -c %s "$image")
 least=$(( (16 + (bytes - 32 + 15) / 16 + $(word 10)) * 16 ))
 kib() { awk -v a="$1" 'BEGIN { printf "%.1f", a / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# The median run of a report of ticks.asm, in milliseconds: the timer
+# counts 1,193,182 a second.
+median() {
+  [ -f "$work/tools/$1" ] && tr -d '\r' < "$work/tools/$1" | sort -n |
+    awk -v runs="$runs" '{ t[NR] = $1 } END { if (NR == runs) printf "%.2f", t[int((NR + 1) / 2)] / 1193.182 }'
+}
+
+# The typical run: the sample tree with ten callers in the table and a
+# door file of the 52 lines that BBSs write today. Its rows of the table,
+# or the one that says why there are none.
+timed_rows() {
+  if [ ! -f "$tools/FLOOR.COM" ] || [ ! -f "$tools/TICKS.COM" ]; then
+    echo "| a typical run's time | SKIPPED: the floor and the timer need nasm (Debian: nasm) | |"
+    return
+  fi
+  cp "$tools/FLOOR.COM" "$tools/TICKS.COM" "$work/tools/"
+  cp -R "$top/examples/bbs" "$work/typical"
+  for caller in 4 5 6 7 8 9 10; do printf 'ANN CALLER %s,%s\r\n' $caller $caller; done \
+    >> "$work/typical/DOORHOP.CFG"
+  printf '%s\r\n' 2460683 'C:\BBS\DATA\' 'C:\BBS\MSGS\' 'DEMO CALLER ONE' caller 00:00 Y N Y 3 0 \
+    00/00/00 00:00 00:00 32768 0 289 0 '' 0 1 >> "$work/typical/wildcat/DOOR.SYS"
+  rm -f "$work/typical/wwiv/WWIV.BAT"
+  dosbox_run "$work/typical" "" <<'RUN'
+T:\DOORHOP.EXE <NUL >T:\OUT.TXT
+RUN
+  [ -f "$work/typical/wwiv/WWIV.BAT" ] || { echo "FAILED: the typical run wrote no WWIV.BAT"; return 1; }
+  printed=$(wc -c < "$work/tools/OUT.TXT")
+  batch=$(wc -c < "$work/typical/wwiv/WWIV.BAT")
+  floor="T:\\FLOOR.COM C:\\WILDCAT\\DOOR.SYS C:\\WWIV\\WWIV.BAT $batch $printed"
+  dosbox_run "$work/typical" "core=normal
+cycles=fixed 3000" <<RUN
+T:\\TICKS.COM T:\\FLOOR.TXT $runs $floor F <NUL >T:\\OUT.TXT
+T:\\TICKS.COM T:\\FILE.TXT $runs T:\\DOORHOP.EXE <NUL >T:\\OUT.TXT
+T:\\TICKS.COM T:\\FLOORS.TXT $runs $floor S <NUL
+T:\\TICKS.COM T:\\SCREEN.TXT $runs T:\\DOORHOP.EXE <NUL
+RUN
+  floor_file=$(median FLOOR.TXT) file=$(median FILE.TXT)
+  floor_screen=$(median FLOORS.TXT) screen=$(median SCREEN.TXT)
+  if [ -z "$floor_file" ] || [ -z "$file" ] || [ -z "$floor_screen" ] || [ -z "$screen" ]; then
+    echo "FAILED: a timed run in DOSBox did not end with status 0"
+    return 1
+  fi
+  echo "| output to a file ($printed bytes, one write each) | floor $floor_file ms, doorhop $file ms: $(ratio "$file" "$floor_file") x the floor | at most 7 x (goal 2 x) |"
+  echo "| output on the screen | floor $floor_screen ms, doorhop $screen ms: $(ratio "$screen" "$floor_screen") x the floor | at most 3 x (goal 2 x) |"
+}
+rows=$(timed_rows) || { echo "$rows"; exit 1; }
 
 cat <<TABLE
 
@@ -109,6 +116,5 @@ make (bench/dos/floor.asm).
 | memory DOS must give it to start it | $least bytes ($(kib "$least") KiB) of the 64 KiB segment | |
 | heap, at its highest | $heap_peak of $heap_size bytes (the 1 KiB reserve for a failure included) | |
 | stack, at its deepest | $stack_peak of $stack_size bytes | |
-| output to a file ($printed bytes, one write each) | floor $floor_file ms, doorhop $file ms: $(ratio "$file" "$floor_file") x the floor | at most 7 x (goal 2 x) |
-| output on the screen | floor $floor_screen ms, doorhop $screen ms: $(ratio "$screen" "$floor_screen") x the floor | at most 3 x (goal 2 x) |
+$rows
 TABLE
