@@ -99,7 +99,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDOORHOP_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build build-bench -j $(JOBS)
 	sh bench/run.sh build-bench
-	@sh bench/dos.sh build-bench/dos
+	@sh bench/dos.sh build-bench/dos build-bench/bench/dos
 
 # Only the program is built to be installed: the tests and their
 # GoogleTest are not needed.

@@ -11,9 +11,20 @@ set(runtime ${msdos}/runtime)
 set(linker_script ${CMAKE_SOURCE_DIR}/${runtime}/doorhop.ld)
 
 # Everything here is compiled alike: the program's code, the runtime's,
-# the probe's.
+# the probe's. The objects are LLVM bitcode, and the link optimises them
+# as one program (-flto): calls through the platform interfaces go
+# straight to the one implementation there is (-fwhole-program-vtables,
+# nothing being seen from outside), and code that several functions share
+# becomes a function of its own (the machine outliner). A switch tests its
+# cases one by one rather than through a table of addresses, and the stack
+# is kept to 4 bytes rather than padded to 16 at every call. These are
+# here rather than among the toolchain's flags, which a build directory
+# keeps from its first configure.
 include_directories(src)
-add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${DOORHOP_WARNINGS}>")
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${DOORHOP_WARNINGS}>"
+  "$<$<COMPILE_LANGUAGE:CXX>:-flto;-fwhole-program-vtables;-fvisibility=hidden>"
+  "$<$<COMPILE_LANGUAGE:CXX>:-fno-jump-tables;-mstack-alignment=4>")
+add_link_options(--lto-whole-program-visibility "SHELL:-mllvm -enable-machine-outliner=always")
 
 # An MZ executable `name`.EXE in `directory` of the build, from `ARGN`.
 function(dos_executable target directory name)
@@ -39,6 +50,11 @@ add_library(dos_program OBJECT ${DOORHOP_CORE_SOURCES}
   ${msdos}/msdos_platform.cc
   src/main.cc
 )
+# The code that runs for every byte printed, every byte of an item and of
+# a path, and every block of the heap is compiled for speed rather than
+# for the least size: -Os after the toolchain's -Oz, for some 900 bytes.
+set_source_files_properties(src/textio/console.cc src/textio/item_reader.cc
+  src/textio/file_names.cc ${runtime}/heap.cc PROPERTIES COMPILE_OPTIONS -Os)
 add_library(dos_runtime OBJECT
   ${runtime}/c_library.cc
   ${runtime}/cxx_support.cc
@@ -67,6 +83,7 @@ dos_executable(dos_contract_probe . PROBE
   ${msdos}/dos_error.cc
   ${msdos}/msdos_dos.cc
   $<TARGET_OBJECTS:dos_runtime> $<TARGET_OBJECTS:dos_start>)
+target_link_options(dos_contract_probe PRIVATE --defsym=__max_file=0xC000)
 
 # The release, as BBS files are shared: the program, a sample
 # configuration, the manual and the archive's description, in one ZIP.

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string path(reinterpret_cast<const char*>(data), size);
   textio::CompletedPath completed = textio::CompletePath(machine->dos, path);
   if (completed.kind == textio::CompletedPath::Kind::kPath) {
-    const std::string& p = completed.path;
+    std::string_view p = completed.path;
     if (p.size() > textio::kMaxCompletedPath || p.size() < 3) std::abort();
     if (p[0] < 'A' || p[0] > 'Z' || p[1] != ':' || !platform::shared::IsDosSeparator(p[2]))
       std::abort();

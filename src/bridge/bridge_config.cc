@@ -5,8 +5,9 @@
 namespace doorhop::bridge {
 
 using textio::PrintEnding;
+using namespace std::string_view_literals;
 
-bool IsYesFlag(std::string_view flag) { return flag == "Y" || flag == "y"; }
+bool IsYesFlag(std::string_view flag) { return flag == "Y"sv || flag == "y"sv; }
 
 void ReadBridgeConfig(textio::Program& program, textio::Console& console, BridgeConfig& config) {
   textio::ItemReader reader(program);
@@ -16,7 +17,7 @@ void ReadBridgeConfig(textio::Program& program, textio::Console& console, Bridge
   config.showListFlag = reader.ReadItem();
   bool listing = IsYesFlag(config.showListFlag);
   if (listing) {
-    console.Print("READING FILE OF USERS WITH FAST LOG-ON ACCESS AND THEIR NUMBER",
+    console.Print("READING FILE OF USERS WITH FAST LOG-ON ACCESS AND THEIR NUMBER"sv,
                   PrintEnding::LineEnd);
   }
   config.showNoticeFlag = reader.ReadItem();

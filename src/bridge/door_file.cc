@@ -6,6 +6,7 @@
 namespace doorhop::bridge {
 
 using textio::PrintEnding;
+using namespace std::string_view_literals;
 
 void ReadDoorPort(textio::Program& program, const BridgeConfig& config, DoorInfo& door) {
   textio::ItemReader reader(program);
@@ -33,12 +34,12 @@ void ReadDoorInfo(textio::Program& program, textio::Console& console, const Brid
     }
   }
   if (IsYesFlag(config.showNoticeFlag)) {
-    console.Print("", PrintEnding::LineEnd);
-    console.Print("DOORHOP LOGGING ", PrintEnding::SameLine);
+    console.Print({}, PrintEnding::LineEnd);
+    console.Print("DOORHOP LOGGING "sv, PrintEnding::SameLine);
     console.Print(door.userName, PrintEnding::SameLine);
-    console.Print(" AT ", PrintEnding::SameLine);
+    console.Print(" AT "sv, PrintEnding::SameLine);
     console.Print(door.connectRate, PrintEnding::SameLine);
-    console.Print(" BAUD ONTO WWIV!", PrintEnding::LineEnd);
+    console.Print(" BAUD ONTO WWIV!"sv, PrintEnding::LineEnd);
     console.Bell();
     console.Bell();
     console.Bell();

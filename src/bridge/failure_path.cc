@@ -1,6 +1,6 @@
 #include "bridge/failure_path.h"
 
-#include <string>
+#include "textio/message_text.h"
 
 namespace doorhop::bridge {
 
@@ -9,7 +9,7 @@ using textio::PrintEnding;
 void FailurePaths::RaiseFailure(std::string_view what) {
   if (pathRunning || pathInForce == FailurePath::None) {
     console.Print("", PrintEnding::LineEnd);
-    console.Print("doorhop: " + std::string(what), PrintEnding::LineEnd);
+    console.Print(textio::Joined({"doorhop: ", what}), PrintEnding::LineEnd);
     program.End(textio::ExitStatus::kFailure);
   }
   pathRunning = true;

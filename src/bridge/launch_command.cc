@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "textio/message_text.h"
 #include "textio/text_writer.h"
 
 namespace doorhop::bridge {
 namespace {
+
+using namespace std::string_view_literals;
 
 // A byte that would make a value more than the one argument of its switch:
 // what the command interpreter reads as more than text (a line break or
@@ -21,8 +24,7 @@ bool IsUnsafeInCommand(unsigned char b) {
 void CheckSafe(textio::Program& program, std::string_view what, std::string_view value) {
   for (char c : value) {
     if (IsUnsafeInCommand(static_cast<unsigned char>(c))) {
-      program.Fail("the " + std::string(what) +
-                   " holds a byte that cannot go on the WWIV command line");
+      program.Fail({"the ", what, " holds a byte that cannot go on the WWIV command line"});
     }
   }
 }
@@ -47,27 +49,27 @@ const FastLogonEntry* FastLogonEntryOfCaller(const FastLogonTable& table, const 
 
 void CheckSafeOnTheCommandLine(textio::Program& program, const DoorInfo& door,
                                const FastLogonEntry* entry) {
-  CheckSafe(program, "connect rate", door.connectRate);
-  CheckSafe(program, "port rate", door.portRate);
-  if (entry != nullptr) CheckSafe(program, "user number", entry->userNumber);
+  CheckSafe(program, "connect rate"sv, door.connectRate);
+  CheckSafe(program, "port rate"sv, door.portRate);
+  if (entry != nullptr) CheckSafe(program, "user number"sv, entry->userNumber);
 }
 
 LaunchCommand JoinRemoteCommand(textio::Program& program, const DoorInfo& door,
                                 const FastLogonEntry* entry) {
-  std::string_view pieces[] = {"BBS.COM /B",
+  std::string_view pieces[] = {"BBS.COM /B"sv,
                                door.connectRate,
-                               " /S",
+                               " /S"sv,
                                door.portRate,
-                               " /O /H",
-                               entry ? " /V" : "",
-                               entry ? std::string_view(entry->userNumber) : ""};
+                               " /O /H"sv,
+                               entry ? " /V"sv : ""sv,
+                               entry ? std::string_view(entry->userNumber) : ""sv};
   LaunchCommand command;
   for (std::string_view piece : pieces) {
     if (command.size() + piece.size() > kMaxCommandLength) {
-      program.Fail("the WWIV command would be longer than " + std::to_string(kMaxCommandLength) +
-                   " bytes");
+      program.Fail(
+          {"the WWIV command would be longer than ", textio::Decimal(kMaxCommandLength), " bytes"});
     }
-    program.Append(command, piece, "the WWIV command");
+    program.Append(command, piece, "the WWIV command"sv);
   }
   return command;
 }
@@ -86,7 +88,7 @@ LaunchCommand BuildRemoteCommand(textio::Program& program, const FastLogonTable&
 void WriteBatchFile(textio::Program& program, std::string_view wwivDirectory,
                     const LaunchCommand& command) {
   std::string path(wwivDirectory);
-  path += "\\WWIV.BAT";
+  path += "\\WWIV.BAT"sv;
   // A batch file cut off inside its command could start WWIV as another
   // user (/V1 of /V15): one whose writing fails is cut back to nothing.
   // Should the cut be refused too, it may keep part of the command, and the
@@ -94,7 +96,7 @@ void WriteBatchFile(textio::Program& program, std::string_view wwivDirectory,
   // script from running it.
   textio::TextWriter writer(program);
   writer.Open(path, textio::TextWriter::OnFailedWrite::kCutBack);
-  writer.WriteLine("@echo off");
+  writer.WriteLine("@echo off"sv);
   writer.WriteLine(command);
   writer.Close();
 }

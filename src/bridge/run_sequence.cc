@@ -11,6 +11,8 @@
 
 namespace doorhop::bridge {
 
+using namespace std::string_view_literals;
+
 void RunBridge(platform::Platform platform) {
   textio::Program program(platform);
   textio::Console console(program);
@@ -30,7 +32,7 @@ void RunBridge(platform::Platform platform) {
   failures.SetFailurePath(FailurePath::DoorTrap);
   ReadDoorPort(program, config, door);
 
-  if (door.port == "COM0:") {
+  if (door.port == "COM0:"sv) {
     command = BuildLocalCommand();
   } else {
     ReadDoorInfo(program, console, config, door);

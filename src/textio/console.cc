@@ -1,7 +1,7 @@
 #include "textio/console.h"
 
 #include <algorithm>
-#include <string>
+#include <array>
 
 #include "textio/key_map.h"
 
@@ -25,9 +25,21 @@ constexpr std::uint8_t kLeft = 0x1D;
 constexpr std::uint8_t kUp = 0x1E;
 constexpr std::uint8_t kDown = 0x1F;
 
-bool IsActingControl(std::uint8_t b) {
-  return b == kBell || (b >= kTab && b <= kCarriageReturn) || (b >= kRight && b <= kDown);
-}
+// Indexed by the byte: all of them lie below 20h.
+constexpr std::array<bool, 0x20> kActingControls = [] {
+  std::array<bool, 0x20> acting{};
+  for (std::uint8_t b :
+       {kBell, kTab, kLineFeed, kHome, kFormFeed, kCarriageReturn, kRight, kLeft, kUp, kDown}) {
+    acting[b] = true;
+  }
+  return acting;
+}();
+
+bool IsActingControl(std::uint8_t b) { return b < 0x20 && kActingControls[b]; }
+
+// Blanks enough for any move to the next zone.
+constexpr std::string_view kZoneBlanks = "              ";
+static_assert(kZoneBlanks.size() == kZoneWidth);
 
 // A handle is the console only when it is a character device flagged as
 // console input or console output; anything else counts as redirected.
@@ -85,7 +97,7 @@ void Console::MoveToNextZone() {
   if (blanksToZone + kZoneWidth > displayColumns - column) {
     if (column != 0) EmitLineEnd();
   } else {
-    EmitBytes(std::string(static_cast<std::size_t>(blanksToZone), ' '));
+    EmitBytes(kZoneBlanks.substr(0, static_cast<std::size_t>(blanksToZone)));
   }
 }
 
@@ -151,13 +163,27 @@ void Console::EmitToRedirected(std::string_view bytes) {
   }
 }
 
+// A line end is CR LF to redirected output, the new-line step on the
+// display.
+void Console::EmitLineEnd() {
+  if (isOutputRedirected) {
+    EmitToRedirected("\r");
+    return;
+  }
+  ScrollIfFirstOutput();
+  NewLineStep();
+}
+
+void Console::ScrollIfFirstOutput() {
+  if (!scrollBeforeFirstOutput) return;
+  scrollBeforeFirstOutput = false;
+  program.display().ScrollUp(0, LastTextRow() - 1, kAttribute);
+}
+
 // Runs of glyphs go to the display as they are; each control byte between
 // them acts.
 void Console::EmitToDisplay(std::string_view bytes) {
-  if (scrollBeforeFirstOutput) {
-    scrollBeforeFirstOutput = false;
-    program.display().ScrollUp(0, LastTextRow() - 1, kAttribute);
-  }
+  ScrollIfFirstOutput();
   std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                      bytes.size());
   while (!rest.empty()) {

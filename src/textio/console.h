@@ -59,7 +59,9 @@ class Console {
   /// The bottom row of the text area, 1-based: the row above the display's
   /// bottom row.
   int LastTextRow() const { return displayRows - 1; }
-  void EmitLineEnd() { EmitBytes("\r"); }
+  void EmitLineEnd();
+  // The scroll that a cursor on the bottom row at the start asks for.
+  void ScrollIfFirstOutput();
   void MoveToNextZone();
   void EmitBytes(std::string_view bytes);
   void EmitToRedirected(std::string_view bytes);

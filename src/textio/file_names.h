@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/dos.h"
+#include "textio/bounded_text.h"
 #include "textio/program.h"
 
 namespace doorhop::textio {
@@ -27,6 +28,13 @@ enum class NamedDevice : std::uint8_t {
   kPipe,
 };
 
+/// The longest completed path.
+inline constexpr std::size_t kMaxCompletedPath = 129;
+
+/// A completed path, or the name of a device as the operating system
+/// takes it.
+using PathText = BoundedText<kMaxCompletedPath>;
+
 struct CompletedPath {
   enum class Kind : std::uint8_t {
     kPath,               // `path` holds the completed path
@@ -35,13 +43,10 @@ struct CompletedPath {
     kDeviceUnavailable,  // the drive's current directory could not be read
   };
   Kind kind = Kind::kBadName;
-  std::string path;
+  PathText path;
   NamedDevice device = NamedDevice::kNone;
   std::string problem;  // for kBadName and kDeviceUnavailable: what was wrong
 };
-
-/// The longest completed path.
-inline constexpr std::size_t kMaxCompletedPath = 129;
 
 /// Completes `path`: a device name (five bytes or more, the fifth a colon,
 /// the first four one of KYBD SCRN CONS COM1 COM2 LPT1 LPT2 LPT3 PIPE in any
@@ -66,7 +71,7 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path);
 /// CON in any directory) is no file: a door file read from it would be the
 /// caller's own keys, and a batch file written to it would reach the
 /// caller's terminal as raw bytes.
-std::string CompletePathOrFail(Program& program, std::string_view path);
+PathText CompletePathOrFail(Program& program, std::string_view path);
 
 }  // namespace doorhop::textio
 

@@ -19,7 +19,7 @@ std::string Complete(platform::sim::SimMachine& machine, std::string_view path) 
   CompletedPath completed = CompletePath(machine.dos, path);
   switch (completed.kind) {
     case Kind::kPath:
-      return completed.path;
+      return std::string(completed.path);
     case Kind::kDevice:
       return "device";
     case Kind::kBadName:
@@ -115,6 +115,15 @@ TEST(CompletePath, LimitsTheCompletedPathTo129Bytes) {
   path.resize(129);
   EXPECT_EQ(Complete(machine, path), path);
   EXPECT_EQ(Complete(machine, path + "X"), "bad");
+  EXPECT_EQ(Complete(machine, path + "\\"), "bad");  // a separator written at the end stays
+  // Only the completed path counts: components that ".." takes back, and
+  // doubled separators dropped at the end, may go past the limit on the way.
+  std::string deep = "C:";
+  for (int i = 0; i < 20; ++i) deep += "\\ABCDEFGH";
+  for (int i = 0; i < 20; ++i) deep += "\\..";
+  EXPECT_EQ(Complete(machine, deep + "\\X"), "C:\\X");
+  EXPECT_EQ(Complete(machine, path + std::string(40, '\\') + "."), path);
+  EXPECT_EQ(Complete(machine, path + std::string(40, '\\')), "bad");
   // The limit counts the completed path, current directory included.
   machine.dos.SetCurrentDirectory('C', "DEEP");
   EXPECT_EQ(Complete(machine, path.substr(3)), "bad");

@@ -1,21 +1,27 @@
 #include "textio/item_reader.h"
 
+#include <array>
+
 #include "textio/file_names.h"
+#include "textio/message_text.h"
 
 namespace doorhop::textio {
 namespace {
 
 // The bytes that end a run of plain bytes inside an unquoted item, and
-// inside a quoted one. NUL is dropped and Ctrl-Z ends the data, in both.
-constexpr std::array<bool, 256> Stops(std::string_view bytes) {
-  std::array<bool, 256> stops{};
-  stops[0x00] = true;
-  stops[0x1A] = true;
-  for (char c : bytes) stops[static_cast<unsigned char>(c)] = true;
+// inside a quoted one, a bit each: NUL is dropped and Ctrl-Z ends the
+// data, in both.
+constexpr std::uint8_t kUnquotedStop = 1;
+constexpr std::uint8_t kQuotedStop = 2;
+constexpr std::array<std::uint8_t, 256> kStops = [] {
+  std::array<std::uint8_t, 256> stops{};
+  stops[0x00] = stops[0x1A] = kUnquotedStop | kQuotedStop;
+  stops[','] = stops['\r'] = stops['\n'] = kUnquotedStop;
+  stops['"'] = kQuotedStop;
   return stops;
-}
-constexpr std::array<bool, 256> kUnquotedStops = Stops(",\r\n");
-constexpr std::array<bool, 256> kQuotedStops = Stops("\"");
+}();
+
+constexpr std::string_view kAnItemOf = "an item of ";
 
 // The value of an unquoted item in the bytes gathered for it: without the
 // blanks and tabs in front; then either the text after a leading double
@@ -62,8 +68,7 @@ void ItemReader::Close() {
 bool ItemReader::Refill() {
   bufferStart += count;
   if (itemStart && bufferStart - *itemStart >= kItemSpan) {
-    program.Fail("an item of " + path + " spans " + std::to_string(kItemSpan) +
-                 " bytes without ending");
+    program.Fail({kAnItemOf, path, " spans ", Decimal(kItemSpan), " bytes without ending"});
   }
   std::size_t got = 0;
   platform::Status status = program.dos().Read(handle, std::span(buffer, kBlockSize), &got);
@@ -78,23 +83,31 @@ bool ItemReader::Refill() {
   return true;
 }
 
-void ItemReader::GatherRun(std::string& item, std::size_t& gathered,
-                           const std::array<bool, 256>& stops) {
+int ItemReader::GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop) {
   do {
     const std::uint8_t* start = buffer + position;
     const std::uint8_t* end = start;
-    while (!stops[*end]) ++end;
+    while ((kStops[*end] & stop) == 0) ++end;
     std::size_t run = static_cast<std::size_t>(end - start);
     if (gathered + run >= kItemLimit) FailAtTheLimit();
     gathered += run;
-    program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run), "an item of ",
+    program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run), kAnItemOf,
                    path);
     position += run;
   } while (position == count && Refill());
+  // The run ended at a stop byte in the buffer, or Refill found the end.
+  if (position == count) return kEnd;
+  std::uint8_t b = buffer[position];
+  if (b == 0x1A) {
+    atEnd = true;
+    return kEnd;
+  }
+  ++position;
+  return b;
 }
 
 void ItemReader::FailAtTheLimit() {
-  program.Fail("an item of " + path + " reaches " + std::to_string(kItemLimit) + " bytes");
+  program.Fail({kAnItemOf, path, " reaches ", Decimal(kItemLimit), " bytes"});
 }
 
 void ItemReader::ConsumeLineEnd(int first) {
@@ -118,7 +131,7 @@ std::string ItemReader::ReadItem() {
   atLineStart = false;
   int b = ReadByte();
   for (; b == ' '; b = ReadByte()) lastPlacement.asWritten = false;
-  if (b == kEnd) program.Fail("input past end of " + path);
+  if (b == kEnd) program.Fail({"input past end of ", path});
   std::string item = b == '"' ? ReadQuoted() : ReadUnquoted();
   itemStart.reset();
   return item;
@@ -130,8 +143,7 @@ std::string ItemReader::ReadQuoted() {
   std::size_t gathered = 1;  // the opening quote counts
   int b;
   do {
-    GatherRun(item, gathered, kQuotedStops);
-    b = ReadByte();
+    b = GatherRun(item, gathered, kQuotedStop);
   } while (b == 0);
   if (b == kEnd) return item;
   do {
@@ -151,8 +163,7 @@ std::string ItemReader::ReadUnquoted() {
   std::size_t gathered = 0;
   int b;
   for (;;) {
-    GatherRun(item, gathered, kUnquotedStops);
-    b = ReadByte();
+    b = GatherRun(item, gathered, kUnquotedStop);
     if (b == 0) {
       lastPlacement.asWritten = false;
     } else if (b == '\n' && !lfEndsLines) {
@@ -174,7 +185,8 @@ std::string ItemReader::ReadUnquoted() {
     lastPlacement.wholeLine = false;  // its line goes on in the file
   }
   std::string_view value = ValueIn(item);
-  if (value.size() != item.size()) lastPlacement.asWritten = false;
+  if (value.size() == item.size()) return item;
+  lastPlacement.asWritten = false;
   // Cut down to its value where it stands: no second block for it.
   std::size_t start = static_cast<std::size_t>(value.data() - item.data());
   item.resize(start + value.size());

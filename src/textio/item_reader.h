@@ -6,13 +6,13 @@
 #ifndef DOORHOP_TEXTIO_ITEM_READER_H_
 #define DOORHOP_TEXTIO_ITEM_READER_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "textio/file_names.h"
 #include "textio/program.h"
 
 namespace doorhop::textio {
@@ -107,9 +107,11 @@ class ItemReader final : public OpenFile {
   // Consumes the other byte of a line end whose first byte, `first`, was
   // just read, when it comes right after it; the next item begins a line.
   void ConsumeLineEnd(int first);
-  // Gathers the bytes from here up to the next of `stops` or the end of
-  // the data, a block's worth at a time. REQUIRES: not at the end.
-  void GatherRun(std::string& item, std::size_t& gathered, const std::array<bool, 256>& stops);
+  // Gathers the bytes from here up to the next byte whose stop bits hold
+  // `stop` (item_reader.cc) or the end of the data, a block's worth at a
+  // time, and reads the byte that ended them, as ReadByte would. REQUIRES:
+  // not at the end.
+  int GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop);
   [[noreturn, gnu::cold]] void FailAtTheLimit();
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
   // the buffer), rather than the physical end of the file.
@@ -119,27 +121,30 @@ class ItemReader final : public OpenFile {
   // The item whose first byte, no blank and no quote, was just read.
   std::string ReadUnquoted();
 
+  // The fields read at every byte come first, near the object's start,
+  // where the DOS build reaches them with the shortest instructions.
   Program& program;
-  const bool lfEndsLines;
-  platform::Handle handle = -1;
-  bool isOpen = false;
-  std::string path;
-  // One more byte than a block: a NUL after the bytes read ends a run
-  // (GatherRun) without a test for the buffer's end.
-  std::uint8_t buffer[kBlockSize + 1];
   std::size_t count = 0;
   std::size_t position = 0;
   bool atEnd = false;
-  // Bytes of the file before those in the buffer, and where the item being
-  // read began (while one is read): for kItemSpan.
-  std::uint64_t bufferStart = 0;
-  std::optional<std::uint64_t> itemStart;
+  const bool lfEndsLines;
   // Whether the next item begins where a line begins.
   bool atLineStart = true;
+  bool isOpen = false;
   // The form of the file's first line end (its first byte and whether the
   // other byte of the pair came after it), 0 before the first.
   std::uint8_t fileLineEnd = 0;
   Placement lastPlacement;
+  platform::Handle handle = -1;
+  // Bytes of the file before those in the buffer, and where the item being
+  // read began (while one is read): for kItemSpan. They count modulo the
+  // word, which their difference does not reach.
+  std::size_t bufferStart = 0;
+  std::optional<std::size_t> itemStart;
+  PathText path;
+  // One more byte than a block: a NUL after the bytes read ends a run
+  // (GatherRun) without a test for the buffer's end.
+  std::uint8_t buffer[kBlockSize + 1];
 };
 
 }  // namespace doorhop::textio

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "textio/message_text.h"
+
 namespace doorhop::textio {
 
 Program::Program(platform::Platform platform)
@@ -20,12 +22,14 @@ void Program::Fail(std::string_view what) {
   std::abort();  // RaiseFailure never returns
 }
 
+void Program::Fail(std::initializer_list<std::string_view> pieces) { Fail(Joined(pieces)); }
+
 void Program::Grow(std::string& text, std::size_t more, std::string_view what,
                    std::string_view path) {
   std::size_t capacity = std::max(text.size() + more, 2 * text.capacity());
   // The block holds the text's terminating NUL as well.
   if (!machine.memory.HasRoomFor(capacity + 1)) {
-    Fail("out of memory for " + std::string(what) + std::string(path));
+    Fail({"out of memory for ", what, path});
   }
   text.reserve(capacity);
 }

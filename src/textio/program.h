@@ -4,6 +4,7 @@
 #ifndef DOORHOP_TEXTIO_PROGRAM_H_
 #define DOORHOP_TEXTIO_PROGRAM_H_
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ class Program final : public platform::ExhaustionHandler {
   /// Hands a failure, named by a short text, to the failure sink. Nothing of
   /// the failing operation runs afterwards.
   [[noreturn]] void Fail(std::string_view what);
+  /// The same, with the text joined from `pieces`: a failure's text is
+  /// made only when it comes.
+  [[noreturn]] void Fail(std::initializer_list<std::string_view> pieces);
 
   /// Appends `bytes` to `text`. Every text that the program builds from a
   /// file's bytes or from pieces grows here: when it needs a larger block
@@ -63,7 +67,7 @@ class Program final : public platform::ExhaustionHandler {
   void Append(std::string& text, std::string_view bytes, std::string_view what,
               std::string_view path = {}) {
     if (bytes.size() > text.capacity() - text.size()) Grow(text, bytes.size(), what, path);
-    text.append(bytes);
+    text.append(bytes.data(), bytes.size());
   }
 
   /// Memory that ran out under an allocation that did not ask first: fails

@@ -1,6 +1,7 @@
 #include "textio/text_writer.h"
 
 #include "textio/file_names.h"
+#include "textio/message_text.h"
 
 namespace doorhop::textio {
 
@@ -74,9 +75,8 @@ void TextWriter::Flush(FileOnFailure onRefusal) {
   platform::Status status = dos.Write(handle, std::span(buffer, size), &taken);
   if (!status.ok()) FailWrite(onRefusal, status.message());
   if (taken < size) {
-    FailWrite(FileOnFailure::kClosedFirst, "write " + path + ": disk full (" +
-                                               std::to_string(taken) + " of " +
-                                               std::to_string(size) + " bytes written)");
+    FailWrite(FileOnFailure::kClosedFirst, Joined({"write ", path, ": disk full (", Decimal(taken),
+                                                   " of ", Decimal(size), " bytes written)"}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/file_names.h"
 #include "textio/program.h"
 
 namespace doorhop::textio {
@@ -65,16 +66,18 @@ class TextWriter final : public OpenFile {
   void Flush(FileOnFailure onRefusal);
   [[noreturn]] void FailWrite(FileOnFailure file, std::string what);
 
+  // The fields read at every byte come first, near the object's start,
+  // where the DOS build reaches them with the shortest instructions.
   Program& program;
-  platform::Handle handle = -1;
-  bool isOpen = false;
-  std::string path;
-  std::uint8_t buffer[kBlockSize];
   std::size_t capacity = kBlockSize;
   std::size_t count = 0;
-  bool truncatePending = false;
   bool isDevice = false;
+  bool isOpen = false;
+  bool truncatePending = false;
   OnFailedWrite onFailedWrite = OnFailedWrite::kKeep;
+  platform::Handle handle = -1;
+  PathText path;
+  std::uint8_t buffer[kBlockSize];
 };
 
 }  // namespace doorhop::textio

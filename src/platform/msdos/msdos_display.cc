@@ -7,11 +7,10 @@
 namespace doorhop::platform::msdos {
 namespace {
 
-using runtime::Interrupt;
+using runtime::CallBios;
 using runtime::kBiosData;
 using runtime::PeekByte;
 using runtime::PeekWord;
-using runtime::Registers;
 
 // The BIOS data area's fields of the display.
 constexpr std::uint16_t kVideoMode = 0x49;
@@ -36,36 +35,43 @@ MsDosDisplay::MsDosDisplay()
 }
 
 CellPosition MsDosDisplay::Cursor() {
-  Registers r;
-  r.ax = 0x0300;
-  r.bx = std::uint32_t{page} << 8;
-  Interrupt<0x10>(r);
-  return {std::min<int>(r.DH(), height - 1), std::min<int>(r.DL(), width - 1)};
+  std::uint32_t ax = 0x0300;
+  std::uint32_t bx = std::uint32_t{page} << 8;
+  std::uint32_t cx = 0;
+  std::uint32_t dx = 0;
+  CallBios<0x10>(ax, bx, cx, dx);
+  return {std::min<int>(static_cast<std::uint8_t>(dx >> 8), height - 1),
+          std::min<int>(static_cast<std::uint8_t>(dx), width - 1)};
 }
 
 void MsDosDisplay::SetCursor(CellPosition at) {
-  Registers r;
-  r.ax = 0x0200;
-  r.bx = std::uint32_t{page} << 8;
-  r.dx = static_cast<std::uint32_t>(at.row << 8 | at.column);
-  Interrupt<0x10>(r);
+  std::uint32_t ax = 0x0200;
+  std::uint32_t bx = std::uint32_t{page} << 8;
+  std::uint32_t cx = 0;
+  auto dx = static_cast<std::uint32_t>(at.row << 8 | at.column);
+  CallBios<0x10>(ax, bx, cx, dx);
 }
 
+// Each glyph goes with the attribute, a word a cell, straight into video
+// memory: LODSB takes the glyph into AL beside the attribute in AH.
 void MsDosDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
                               std::uint8_t attribute) {
-  // A row's cells at a time, glyph and attribute in one word each.
-  std::uint16_t cells[80];
-  auto offset = static_cast<std::uint16_t>(pageStart + (at.row * width + at.column) * 2);
-  std::size_t done = 0;
-  while (done < glyphs.size()) {
-    std::size_t count = std::min(glyphs.size() - done, std::size(cells));
-    for (std::size_t i = 0; i < count; ++i) {
-      cells[i] = static_cast<std::uint16_t>(attribute << 8 | glyphs[done + i]);
-    }
-    runtime::CopyWordsOut(cells, segment, offset, static_cast<std::uint16_t>(count));
-    offset = static_cast<std::uint16_t>(offset + count * 2);
-    done += count;
-  }
+  if (glyphs.empty()) return;
+  std::uint32_t source = runtime::OffsetOf(glyphs.data());
+  std::uint32_t target = static_cast<std::uint16_t>(pageStart + (at.row * width + at.column) * 2);
+  std::uint32_t count = glyphs.size();
+  std::uint32_t cell = std::uint32_t{attribute} << 8;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %[segment], %%es\n"
+      "1:\n\t"
+      "lodsb\n\t"
+      "stosw\n\t"
+      "loop 1b\n\t"
+      "popw %%es"
+      : "+S"(source), "+D"(target), "+c"(count), "+a"(cell)
+      : [segment] "r"(segment)
+      : "memory");
 }
 
 void MsDosDisplay::ScrollUp(int top, int bottom, std::uint8_t attribute) {
@@ -77,12 +83,11 @@ void MsDosDisplay::BlankRows(int top, int bottom, std::uint8_t attribute) {
 }
 
 void MsDosDisplay::ScrollWindow(int lines, int top, int bottom, std::uint8_t attribute) {
-  Registers r;
-  r.ax = static_cast<std::uint32_t>(0x0600 | lines);
-  r.bx = std::uint32_t{attribute} << 8;
-  r.cx = static_cast<std::uint32_t>(top << 8);
-  r.dx = static_cast<std::uint32_t>(bottom << 8 | (width - 1));
-  Interrupt<0x10>(r);
+  auto ax = static_cast<std::uint32_t>(0x0600 | lines);
+  std::uint32_t bx = std::uint32_t{attribute} << 8;
+  auto cx = static_cast<std::uint32_t>(top << 8);
+  auto dx = static_cast<std::uint32_t>(bottom << 8 | (width - 1));
+  CallBios<0x10>(ax, bx, cx, dx);
 }
 
 }  // namespace doorhop::platform::msdos

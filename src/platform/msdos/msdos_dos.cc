@@ -8,6 +8,8 @@
 namespace doorhop::platform::msdos {
 namespace {
 
+using runtime::AskDos;
+using runtime::CallDos;
 using runtime::Interrupt;
 using runtime::OffsetOf;
 using runtime::Registers;
@@ -17,6 +19,11 @@ using runtime::Registers;
 constexpr std::uint16_t kReadDenyNone = 0x40;
 constexpr std::uint16_t kWriteDenyWrite = 0x21;
 constexpr std::uint16_t kReadWriteDenyWrite = 0x22;
+
+// DOS takes a path of 127 bytes at most, with a NUL after it; a longer
+// one is refused as DOS refuses it.
+constexpr std::size_t kLongestPath = 127;
+constexpr std::uint16_t kPathNotFound = 0x03;
 
 // How long an opening waits for a file that another program holds: five
 // seconds of the BIOS clock, which ticks 18.2 times a second.
@@ -34,7 +41,43 @@ std::uint16_t LastError() {
   return WithCriticalError(r.AX(), critical);
 }
 
-Status Refused(std::string_view context) { return DosRefusal(LastError(), context); }
+[[gnu::cold]] Status Refused(std::string_view context) { return DosRefusal(LastError(), context); }
+
+// Success, made as a default-initialised Status: Status::Ok() value-
+// initialises it, which clears every byte of it first, and a byte written
+// to standard output pays for that.
+Status Succeeded() {
+  Status status;
+  return status;
+}
+
+std::string Decimal(int value) {
+  char digits[12];
+  char* start = digits + sizeof digits;
+  unsigned rest = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    *--start = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) *--start = '-';
+  return std::string(start, digits + sizeof digits);
+}
+
+std::string Joined(std::string_view first, std::string_view second) {
+  std::string text;
+  text.reserve(first.size() + second.size());
+  text.append(first).append(second);
+  return text;
+}
+
+std::string OpeningContext(bool create, std::string_view path) {
+  return Joined(create ? "create " : "open ", path);
+}
+
+// What a refusal of a call on a device's handle names.
+std::string DeviceContext(std::string_view what, Handle handle) {
+  return Joined(what, " of handle " + Decimal(handle));
+}
 
 }  // namespace
 
@@ -51,44 +94,36 @@ Status MsDos::Create(std::string_view path, Handle* handle) {
 
 Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool create,
                            Handle* handle) {
-  std::string context = (create ? "create " : "open ") + std::string(path);
-  std::string name(path);  // with the NUL after it that DOS needs
+  if (path.size() > kLongestPath) return DosRefusal(kPathNotFound, OpeningContext(create, path));
+  char name[kLongestPath + 1];
+  path.copy(name, path.size());
+  name[path.size()] = 0;
   std::uint16_t start = Ticks();
   for (;;) {
-    Registers r;
-    r.ax = 0x3D00u | openMode;
-    r.dx = OffsetOf(name.c_str());
-    Interrupt<0x21>(r);
-    if (!r.carry) {
-      std::uint16_t dosHandle = r.AX();
-      if (create) {
-        Registers cut;
-        cut.ax = 0x4000;
-        cut.bx = dosHandle;
-        Interrupt<0x21>(cut);
-        if (cut.carry) {
-          Status status = Refused(context);
-          runtime::CloseHandle(dosHandle);
-          return status;
-        }
+    std::uint32_t ax = 0x3D00u | openMode;
+    std::uint32_t dx = OffsetOf(name);
+    if (AskDos(ax, 0, 0, dx)) {
+      auto dosHandle = static_cast<std::uint16_t>(ax);
+      if (create && !CallDos(0x4000, dosHandle)) {
+        Status status = Refused(OpeningContext(create, path));
+        runtime::CloseHandle(dosHandle);
+        return status;
       }
       *handle = Opened(dosHandle, path);
-      return Status::Ok();
+      return Succeeded();
     }
     std::uint16_t error = LastError();
     if (create && error == 0x02) {  // file not found
-      r = {};
-      r.ax = 0x3C00;
-      r.cx = 0;  // normal attributes
-      r.dx = OffsetOf(name.c_str());
-      Interrupt<0x21>(r);
-      if (r.carry) return Refused(context);
-      *handle = Opened(r.AX(), path);
-      return Status::Ok();
+      ax = 0x3C00;
+      dx = OffsetOf(name);
+      if (!AskDos(ax, 0, 0, dx)) return Refused(OpeningContext(create, path));  // CX 0: normal
+      *handle = Opened(static_cast<std::uint16_t>(ax), path);
+      return Succeeded();
     }
-    if (!IsHeldElsewhere(error)) return DosRefusal(error, context);
+    if (!IsHeldElsewhere(error)) return DosRefusal(error, OpeningContext(create, path));
     if (static_cast<std::uint16_t>(Ticks() - start) >= kHoldWaitTicks) {
-      return Status::Refused(Refusal::kAccessDenied, context, "held by another program");
+      return Status::Refused(Refusal::kAccessDenied, OpeningContext(create, path),
+                             "held by another program");
     }
     // A tick at a time, handing the time to others where a multitasker runs.
     std::uint16_t tick = Ticks();
@@ -96,8 +131,10 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
   }
 }
 
+// The name's block stays with the handle's number when the handle is
+// closed, for the next file opened by it.
 Handle MsDos::Opened(std::uint16_t dosHandle, std::string_view path) {
-  if (dosHandle < kNamedHandles) names[dosHandle] = std::string(path);
+  if (dosHandle < kNamedHandles) names[dosHandle].assign(path);
   return dosHandle;
 }
 
@@ -105,93 +142,85 @@ std::string MsDos::NameOf(Handle handle) const {
   if (handle == kStandardInput) return "standard input";
   if (handle == kStandardOutput) return "standard output";
   if (handle >= 0 && handle < kNamedHandles && !names[handle].empty()) return names[handle];
-  return "handle " + std::to_string(handle);
+  return "handle " + Decimal(handle);
 }
 
-std::string MsDos::DeviceContext(std::string_view what, Handle handle) const {
-  return std::string(what) + " of handle " + std::to_string(handle);
+// Out of the way of the calls that succeed, which are all but a few.
+[[gnu::cold]] Status MsDos::RefusedOn(std::string_view call, Handle handle) const {
+  return Refused(Joined(call, NameOf(handle)));
 }
 
 Status MsDos::Close(Handle handle) {
-  std::string context = "close " + NameOf(handle);
   if (handle == kStandardInput || handle == kStandardOutput) {
-    return Status::Refused(Refusal::kInvalidHandle, context);  // never closed
+    return Status::Refused(Refusal::kInvalidHandle, Joined("close ", NameOf(handle)));
   }
+  Status status;
+  if (!runtime::CloseHandle(static_cast<std::uint16_t>(handle)))
+    status = RefusedOn("close ", handle);
   if (handle >= 0 && handle < kNamedHandles) names[handle].clear();
-  return runtime::CloseHandle(static_cast<std::uint16_t>(handle)) ? Status::Ok() : Refused(context);
+  return status;
 }
 
+// The program's segment is 64 KiB: no span in it reaches 64 KiB, so one
+// call of DOS reads or writes it whole.
 Status MsDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) {
-  *got = 0;
-  Registers r;
-  r.ax = 0x3F00;
-  r.bx = static_cast<std::uint16_t>(handle);
-  r.cx = into.size() > 0xFFFF ? 0xFFFF : static_cast<std::uint16_t>(into.size());
-  r.dx = OffsetOf(into.data());
-  Interrupt<0x21>(r);
-  if (r.carry) return Refused("read " + NameOf(handle));
-  *got = r.AX();
-  return Status::Ok();
+  std::uint32_t ax = 0x3F00;
+  std::uint32_t dx = OffsetOf(into.data());
+  if (!AskDos(ax, static_cast<std::uint16_t>(handle), into.size(), dx)) {
+    *got = 0;
+    return RefusedOn("read ", handle);
+  }
+  *got = static_cast<std::uint16_t>(ax);
+  return Succeeded();
 }
 
+// Fewer bytes taken than given is a full disk; a write of zero bytes is
+// the cut.
 Status MsDos::Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) {
-  *taken = 0;
-  std::size_t done = 0;
-  // One call for up to 64 KiB less one: a write of zero bytes is the cut.
-  do {
-    std::size_t part = bytes.size() - done > 0xFFFF ? 0xFFFF : bytes.size() - done;
-    Registers r;
-    r.ax = 0x4000;
-    r.bx = static_cast<std::uint16_t>(handle);
-    r.cx = static_cast<std::uint16_t>(part);
-    r.dx = OffsetOf(bytes.data() + done);
-    Interrupt<0x21>(r);
-    if (r.carry) {
-      *taken = done;
-      return Refused("write " + NameOf(handle));
-    }
-    done += r.AX();
-    if (r.AX() < part) break;  // the disk is full
-  } while (done < bytes.size());
-  *taken = done;
-  return Status::Ok();
+  std::uint32_t ax = 0x4000;
+  std::uint32_t dx = OffsetOf(bytes.data());
+  if (!AskDos(ax, static_cast<std::uint16_t>(handle), bytes.size(), dx)) {
+    *taken = 0;
+    return RefusedOn("write ", handle);
+  }
+  *taken = static_cast<std::uint16_t>(ax);
+  return Succeeded();
 }
 
 Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin, std::uint64_t* position) {
-  std::string context = "seek " + NameOf(handle);
   if (offset < INT32_MIN || offset > INT32_MAX) {
-    return Status::Refused(Refusal::kGeneralFailure, context, "beyond what DOS can seek");
+    return Status::Refused(Refusal::kGeneralFailure, Joined("seek ", NameOf(handle)),
+                           "beyond what DOS can seek");
   }
   auto distance = static_cast<std::uint32_t>(static_cast<std::int32_t>(offset));
-  Registers r;
-  r.ax = 0x4200u | static_cast<std::uint8_t>(origin == SeekOrigin::kStart     ? 0
-                                             : origin == SeekOrigin::kCurrent ? 1
-                                                                              : 2);
-  r.bx = static_cast<std::uint16_t>(handle);
-  r.cx = distance >> 16;
-  r.dx = distance & 0xFFFF;
-  Interrupt<0x21>(r);
-  if (r.carry) return Refused(context);
-  *position = (std::uint64_t{r.DX()} << 16) | r.AX();
-  return Status::Ok();
+  std::uint32_t ax = 0x4200u | static_cast<std::uint8_t>(origin == SeekOrigin::kStart     ? 0
+                                                         : origin == SeekOrigin::kCurrent ? 1
+                                                                                          : 2);
+  std::uint32_t dx = distance & 0xFFFF;
+  if (!AskDos(ax, static_cast<std::uint16_t>(handle), distance >> 16, dx)) {
+    return RefusedOn("seek ", handle);
+  }
+  *position =
+      (std::uint64_t{static_cast<std::uint16_t>(dx)} << 16) | static_cast<std::uint16_t>(ax);
+  return Succeeded();
 }
 
 // INT 21h 4400h: what DOS says a handle is. Bit 7: a character device;
 // then bit 0 is console input, bit 1 console output, bit 5 raw mode.
-Status MsDos::DeviceBits(Handle handle, std::string_view context, std::uint16_t* bits) {
-  Registers r;
-  r.ax = 0x4400;
-  r.bx = static_cast<std::uint16_t>(handle);
-  Interrupt<0x21>(r);
-  if (r.carry) return Refused(context);
-  *bits = r.DX();
-  return Status::Ok();
+Status MsDos::DeviceBits(Handle handle, std::string_view what, std::uint16_t* bits) {
+  std::uint32_t ax = 0x4400;
+  std::uint32_t dx = 0;
+  if (!AskDos(ax, static_cast<std::uint16_t>(handle), 0, dx)) {
+    return Refused(DeviceContext(what, handle));
+  }
+  *bits = static_cast<std::uint16_t>(dx);
+  return Succeeded();
 }
 
 Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
   CtrlBreakWordsKept kept;
   std::uint16_t bits;
-  Status status = DeviceBits(handle, DeviceContext("device info", handle), &bits);
+  Status status = DeviceBits(handle, "device info", &bits);
   if (!status.ok()) return status;
   // A standard handle is only the console's side that it is.
   DeviceInfo answer;
@@ -201,53 +230,49 @@ Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
     answer.isConsoleOutput = (bits & 0x02) != 0 && handle != kStandardInput;
   }
   *info = answer;
-  return Status::Ok();
+  return Succeeded();
 }
 
 Status MsDos::SetRawMode(Handle handle) {
   CtrlBreakWordsKept kept;
-  std::string context = DeviceContext("raw mode", handle);
   std::uint16_t bits;
-  Status status = DeviceBits(handle, context, &bits);
+  Status status = DeviceBits(handle, "raw mode", &bits);
   if (!status.ok()) return status;
-  if ((bits & 0x80) == 0) return Status::Refused(Refusal::kInvalidHandle, context, "a disk file");
-  Registers r;
-  r.ax = 0x4401;
-  r.bx = static_cast<std::uint16_t>(handle);
-  r.dx = (bits & 0xFF) | 0x20;
-  Interrupt<0x21>(r);
-  return r.carry ? Refused(context) : Status::Ok();
+  if ((bits & 0x80) == 0) {
+    return Status::Refused(Refusal::kInvalidHandle, DeviceContext("raw mode", handle),
+                           "a disk file");
+  }
+  if (!CallDos(0x4401, static_cast<std::uint16_t>(handle), 0, (bits & 0xFFu) | 0x20u)) {
+    return Refused(DeviceContext("raw mode", handle));
+  }
+  return Succeeded();
 }
 
 char MsDos::CurrentDrive() {
-  Registers r;
-  r.ax = 0x1900;
-  Interrupt<0x21>(r);
-  return static_cast<char>('A' + r.AL());
+  std::uint32_t ax = 0x1900;
+  std::uint32_t dx = 0;
+  AskDos(ax, 0, 0, dx);
+  return static_cast<char>('A' + static_cast<std::uint8_t>(ax));
 }
 
 Status MsDos::CurrentDirectory(char drive, std::string* directory) {
-  std::string context = std::string("current directory of ") + drive + ":";
-  if (drive < 'A' || drive > 'Z') return Status::Refused(Refusal::kInvalidDrive, context);
+  auto context = [drive] { return std::string("current directory of ") + drive + ":"; };
+  if (drive < 'A' || drive > 'Z') return Status::Refused(Refusal::kInvalidDrive, context());
   char path[64];
   Registers r;
   r.ax = 0x4700;
   r.dx = static_cast<std::uint16_t>(drive - 'A' + 1);
   r.si = OffsetOf(path);
   Interrupt<0x21>(r);
-  if (r.carry) return Refused(context);
+  if (r.carry) return Refused(context());
   path[63] = 0;
   *directory = path;
-  return Status::Ok();
+  return Succeeded();
 }
 
 void MsDos::DirectConsoleOutput(std::uint8_t byte) {
   // Through INT 21h 06h, byte FFh would be a request for input instead.
-  if (byte == 0xFF) return;
-  Registers r;
-  r.ax = 0x0600;
-  r.dx = byte;
-  Interrupt<0x21>(r);
+  if (byte != 0xFF) CallDos(0x0600, 0, 0, byte);
 }
 
 bool MsDos::BreakChecking() { return runtime::BreakChecking(); }

@@ -59,8 +59,10 @@ class MsDos final : public Dos {
   // Keeps the path `dosHandle` was opened by; the handle.
   Handle Opened(std::uint16_t dosHandle, std::string_view path);
   std::string NameOf(Handle handle) const;
-  std::string DeviceContext(std::string_view what, Handle handle) const;
-  Status DeviceBits(Handle handle, std::string_view context, std::uint16_t* bits);
+  // The refusal of the call that has just failed: `call` and the file.
+  Status RefusedOn(std::string_view call, Handle handle) const;
+  // INT 21h 4400h: the device bits of a handle; a refusal names `what`.
+  Status DeviceBits(Handle handle, std::string_view what, std::uint16_t* bits);
 
   // The handles are DOS's own numbers; the path each was opened by, for
   // messages.

@@ -63,26 +63,18 @@ bool AddComponent(std::string_view component, bool last, std::vector<std::string
 
 }  // namespace
 
-bool IsForbiddenInName(unsigned char b) {
-  if (b < 0x20) return true;
-  switch (b) {
-    case '"':
-    case '*':
-    case '+':
-    case ',':
-    case ':':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '[':
-    case ']':
-    case '|':
-      return true;
-    default:
-      return false;
+// A bit for each byte below 80h: every one below 20h, and these.
+constexpr std::array<std::uint32_t, 4> kForbiddenInName = [] {
+  std::array<std::uint32_t, 4> bits{0xFFFFFFFF};
+  for (char c : std::string_view("\"*+,:;<=>?[]|")) {
+    auto b = static_cast<unsigned char>(c);
+    bits[b / 32u] |= 1u << b % 32u;
   }
+  return bits;
+}();
+
+bool IsForbiddenInName(unsigned char b) {
+  return b < 0x80 && (kForbiddenInName[b / 32u] >> b % 32u & 1) != 0;
 }
 
 bool IsDosName(std::string_view name) {

@@ -1,15 +1,20 @@
 // The few C library functions that the compiler and libstdc++'s headers
 // call in the DOS build. The string instructions work on DS:SI and ES:DI,
-// which the start-up made the program's one segment. The C headers are
-// not included: their declarations of these are not the ones defined here.
+// which the start-up made the program's one segment, and count in CX: no
+// count in the one segment reaches 64 KiB. The C headers are not
+// included: their declarations of these are not the ones defined here.
 #include <cstddef>
 
 #include "platform/msdos/runtime/runtime.h"
 
 extern "C" {
 
+// Four bytes a move, then the one to three left.
 void* memcpy(void* to, const void* from, std::size_t count) {
   void* target = to;
+  std::size_t words = count / 4;
+  asm volatile("rep movsl" : "+D"(target), "+S"(from), "+c"(words) : : "memory");
+  count %= 4;
   asm volatile("rep movsb" : "+D"(target), "+S"(from), "+c"(count) : : "memory");
   return to;
 }
@@ -33,26 +38,28 @@ void* memset(void* to, int value, std::size_t count) {
 }
 
 int memcmp(const void* a, const void* b, std::size_t count) {
+  if (count == 0) return 0;
   const auto* left = static_cast<const unsigned char*>(a);
   const auto* right = static_cast<const unsigned char*>(b);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
-  }
-  return 0;
+  bool same;
+  asm("repe cmpsb" : "+S"(left), "+D"(right), "+c"(count), "=@ccz"(same) : : "memory");
+  if (same) return 0;
+  return left[-1] < right[-1] ? -1 : 1;
 }
 
 void* memchr(const void* in, int value, std::size_t count) {
-  const auto* bytes = static_cast<const unsigned char*>(in);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (bytes[i] == static_cast<unsigned char>(value)) return const_cast<unsigned char*>(bytes + i);
-  }
-  return nullptr;
+  if (count == 0) return nullptr;
+  const auto* at = static_cast<const unsigned char*>(in);
+  bool found;
+  asm("repne scasb" : "+D"(at), "+c"(count), "=@ccz"(found) : "a"(value) : "memory");
+  return found ? const_cast<unsigned char*>(at - 1) : nullptr;
 }
 
+// CX counts down from FFFFh over the bytes and the NUL after them.
 std::size_t strlen(const char* text) {
-  std::size_t length = 0;
-  while (text[length] != 0) ++length;
-  return length;
+  std::size_t count = 0xFFFF;
+  asm("repne scasb" : "+D"(text), "+c"(count) : "a"(0) : "memory", "cc");
+  return 0xFFFE - count;
 }
 
 void abort() { doorhop::platform::msdos::runtime::EndInternalError(); }

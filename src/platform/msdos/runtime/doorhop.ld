@@ -10,7 +10,6 @@ ENTRY(_start)
 
 __stack_size = 6144;
 __min_heap = 6144;
-__max_image = 48 * 1024;
 
 SECTIONS {
   /* The header's offsets in the file are its address less E0h, as the
@@ -48,5 +47,8 @@ SECTIONS {
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) }
 }
 
-ASSERT(__image_end - 0x100 <= __max_image, "the image is larger than 48 KiB")
+/* DOORHOP.EXE, header and image, is at most 32 KiB; the test probe, which
+   carries the file contract's cases, sets its own limit (--defsym). */
+ASSERT(__file_size <= (DEFINED(__max_file) ? __max_file : 32 * 1024),
+       "DOORHOP.EXE, header and image, is larger than 32 KiB")
 ASSERT(__boot_stack <= 0xFFFC, "data, smallest heap and stack do not fit in the segment")

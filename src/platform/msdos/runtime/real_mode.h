@@ -56,6 +56,42 @@ inline void Interrupt(Registers& r) {
   r.zero = (flags & 0x0040) != 0;
 }
 
+/// Calls a DOS service (INT 21h) that changes no register but those it
+/// answers in, as the handle services and most others do: AX, BX, CX and
+/// DX go in, and AX and DX hold the answer; false when DOS refused the
+/// call (CF), with AX then DOS's error. Only the low 16 bits of each
+/// register count.
+inline bool AskDos(std::uint32_t& ax, std::uint32_t bx, std::uint32_t cx, std::uint32_t& dx) {
+  bool refused;
+  asm volatile("int $0x21" : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(refused) : : "memory");
+  return !refused;
+}
+
+/// The same for a call whose answer is only whether DOS refused it.
+inline bool CallDos(std::uint32_t ax, std::uint32_t bx = 0, std::uint32_t cx = 0,
+                    std::uint32_t dx = 0) {
+  return AskDos(ax, bx, cx, dx);
+}
+
+/// Calls BIOS service `kVector` that takes and answers in AX, BX, CX and
+/// DX, with no answer in the flags (the video services). BP, DS and ES are
+/// kept across the call, as some video BIOSes change them; SI and DI are
+/// taken to change too.
+template <std::uint8_t kVector>
+inline void CallBios(std::uint32_t& ax, std::uint32_t& bx, std::uint32_t& cx, std::uint32_t& dx) {
+  asm volatile(
+      "pushl %%ebp\n\t"
+      "pushw %%ds\n\t"
+      "pushw %%es\n\t"
+      "int %[vector]\n\t"
+      "popw %%es\n\t"
+      "popw %%ds\n\t"
+      "popl %%ebp"
+      : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
+      : [vector] "i"(kVector)
+      : "memory", "cc", "esi", "edi");
+}
+
 /// The offset of a byte of the program's segment, as a service takes it in
 /// DX, SI or DI. Everything the program addresses lies below 64 KiB.
 inline std::uint16_t OffsetOf(const void* p) {
@@ -93,28 +129,17 @@ inline constexpr std::uint16_t kBiosData = 0x0040;
 // The services that more than one part of the DOS build calls.
 
 /// Closes DOS's file handle `handle` (INT 21h 3Eh); false when DOS refuses.
-inline bool CloseHandle(std::uint16_t handle) {
-  Registers r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  Interrupt<0x21>(r);
-  return !r.carry;
-}
+inline bool CloseHandle(std::uint16_t handle) { return CallDos(0x3E00, handle); }
 
 /// DOS's Ctrl-Break checking (INT 21h 33h): whether DOS also looks for
 /// Ctrl-C and Ctrl-Break at calls other than console input and output.
 inline bool BreakChecking() {
-  Registers r;
-  r.ax = 0x3300;
-  Interrupt<0x21>(r);
-  return r.DL() != 0;
+  std::uint32_t ax = 0x3300;
+  std::uint32_t dx = 0;
+  AskDos(ax, 0, 0, dx);
+  return (dx & 0xFF) != 0;
 }
-inline void SetBreakChecking(bool on) {
-  Registers r;
-  r.ax = 0x3301;
-  r.dx = on ? 1 : 0;
-  Interrupt<0x21>(r);
-}
+inline void SetBreakChecking(bool on) { CallDos(0x3301, 0, 0, on ? 1 : 0); }
 
 /// Gives the rest of the time slice to the other programs where a
 /// multitasker runs (INT 2Fh 1680h); elsewhere nothing happens.

@@ -68,12 +68,7 @@ std::uint16_t OwnSegment() {
 }
 
 void WriteToStandardOutput(const char* text) {
-  Registers r;
-  r.ax = 0x4000;
-  r.bx = 1;
-  r.cx = __builtin_strlen(text);
-  r.dx = OffsetOf(text);
-  Interrupt<0x21>(r);
+  CallDos(0x4000, 1, __builtin_strlen(text), OffsetOf(text));
 }
 
 #ifdef DOORHOP_MEASURE_MEMORY
@@ -134,19 +129,11 @@ void WriteMemoryReport() {
   AppendNumber(out, use.stackSize);
   put("\r\n");
   static const char kName[] = "MEMORY.TXT";
-  Registers r;
-  r.ax = 0x3C00;
-  r.dx = OffsetOf(kName);
-  Interrupt<0x21>(r);
-  if (r.carry) return;
-  std::uint16_t handle = r.AX();
-  r = {};
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = static_cast<std::uint16_t>(out - text);
-  r.dx = OffsetOf(text);
-  Interrupt<0x21>(r);
-  CloseHandle(handle);
+  std::uint32_t handle = 0x3C00;
+  std::uint32_t dx = OffsetOf(kName);
+  if (!AskDos(handle, 0, 0, dx)) return;
+  CallDos(0x4000, handle, static_cast<std::uint32_t>(out - text), OffsetOf(text));
+  CloseHandle(static_cast<std::uint16_t>(handle));
 }
 #endif
 
@@ -162,9 +149,7 @@ void EndProgram(int status) {
   SetVector(0x23, start.ctrlC);
   SetVector(0x24, start.criticalError);
   SetBreakChecking(start.breakChecking);
-  Registers r;
-  r.ax = 0x4C00u | static_cast<std::uint8_t>(status);
-  Interrupt<0x21>(r);
+  CallDos(0x4C00u | static_cast<std::uint8_t>(status));
   for (;;) {
   }
 }

@@ -27,16 +27,19 @@ _start:
         shll $4, %ebx                  // the block's end as an offset, 10000h at most
         cmpl $__boot_stack, %ebx
         jb too_small
-        // The uninitialised data starts out zero.
+        // The uninitialised data starts out zero, four bytes a store: up to
+        // three past its end are the heap's, which nothing has used yet.
         xorl %eax, %eax
         movl $__bss_start, %edi
-        movl $__bss_end, %ecx
+        movl $__bss_end + 3, %ecx
         subl %edi, %ecx
-        rep stosb
+        shrl $2, %ecx
+        rep stosl
         // The stack at the top of the block. The compiler takes ESP to be a
-        // multiple of 16 at every call, and forms addresses in a frame from
-        // that (with OR for ADD); so it is one here, at the call below, once
-        // the two arguments are pushed. The block ends on a paragraph.
+        // multiple of 4 at every call (-mstack-alignment=4), and forms
+        // addresses in a frame from that (with OR for ADD); it is one here,
+        // at the call below, once the two arguments are pushed. The block
+        // ends on a paragraph.
         leal -8(%ebx), %esp
 #ifdef DOORHOP_MEASURE_MEMORY
         // Heap and stack filled with a byte that tells what was never used

@@ -1,0 +1,223 @@
+; Times a DOS program, run many times, by the PC's timer:
+;   TICKS REPORT RUNS PROGRAM [ARGUMENTS]
+; runs PROGRAM (a full name, extension included) RUNS times (decimal)
+; with ARGUMENTS as its command tail and this tool's standard handles, and
+; writes to the file REPORT how long each run took, one decimal number a
+; line, in counts of the timer (1,193,182 a second). A run that does not
+; end with status 0 stops the timing and ends the tool with status 1.
+;
+; The time is read from the timer's channel 0, set for the run to count
+; down in a straight line from 65536 (mode 2: the same 18.2 interrupts a
+; second as the BIOS's mode 3, whose count goes down twice as fast, twice
+; a period), and the BIOS's count of its interrupts. Under DOSBox with a
+; fixed number of cycles a millisecond, both count the instructions run.
+        cpu 386
+        org 100h
+        cld
+        mov sp, stack_top
+        mov bx, (tool_end - $$ + 100h + 15) / 16
+        mov ah, 4Ah                     ; keep only the tool's own memory
+        int 21h
+        mov si, 81h
+        call word_end                   ; the report's name
+        mov [report], di
+        call word_end
+        push si
+        mov si, di
+        call read_decimal
+        mov [runs], ax
+        pop si
+        call word_end                   ; the program's name
+        mov [program], di
+        ; The rest is the program's command tail, after its length byte
+        ; and, as the command interpreter puts it, a blank.
+        mov di, tail + 1
+        xor cx, cx
+        cmp byte [si], 0Dh
+        je .copy
+        mov al, ' '
+        stosb
+        inc cx
+.copy:  lodsb
+        cmp al, 0Dh
+        je .copied
+        stosb
+        inc cx
+        jmp .copy
+.copied:
+        mov [di], al
+        mov [tail], cl
+        ; The report, created before the timing.
+        mov ah, 3Ch
+        xor cx, cx
+        mov dx, [report]
+        int 21h
+        jc fail
+        mov [handle], ax
+        call linear_timer
+
+run:    cmp word [runs], 0
+        je done
+        dec word [runs]
+        call now
+        mov [start], eax
+        mov [block + 4], cs
+        mov [block + 8], cs
+        mov [block + 12], cs
+        mov [saved_sp], sp
+        mov ax, 4B00h
+        mov dx, [program]
+        mov bx, block
+        int 21h
+        cli
+        mov sp, [cs:saved_sp]           ; DOS 2 kept no registers
+        mov bx, cs
+        mov ss, bx
+        mov ds, bx
+        mov es, bx
+        sti
+        jc stop
+        call now
+        sub eax, [start]
+        mov [elapsed], eax
+        mov ah, 4Dh                     ; the run's exit status
+        int 21h
+        test al, al
+        jnz stop
+        mov eax, [elapsed]
+        mov di, line
+        call write_decimal
+        mov ax, 0A0Dh
+        stosw
+        mov ah, 40h
+        mov bx, [handle]
+        mov cx, di
+        sub cx, line
+        mov dx, line
+        int 21h
+        jmp run
+
+done:   call bios_timer
+        mov ah, 3Eh
+        mov bx, [handle]
+        int 21h
+        mov ax, 4C00h
+        int 21h
+stop:   call bios_timer
+fail:   mov ax, 4C01h
+        int 21h
+
+; SI in the tail: DI is the start of the next word, which a NUL now
+; ends, and SI is past it: after the blank that was, or at a CR that
+; still ends the tail.
+word_end:
+        lodsb
+        cmp al, ' '
+        je word_end
+        lea di, [si - 1]
+.more:  lodsb
+        cmp al, ' '
+        je .ended
+        cmp al, 0Dh
+        jne .more
+        mov byte [si], al               ; the CR moves on by one
+.ended: mov byte [si - 1], 0
+        ret
+
+; The decimal number at SI, into AX.
+read_decimal:
+        xor ax, ax
+.digit: movzx bx, byte [si]
+        sub bl, '0'
+        cmp bl, 9
+        ja .done
+        imul ax, ax, 10
+        add ax, bx
+        inc si
+        jmp .digit
+.done:  ret
+
+; Writes EAX as decimal digits at DI, leaving DI after them.
+write_decimal:
+        mov ebx, 10
+        xor cx, cx
+.split: xor edx, edx
+        div ebx
+        push dx
+        inc cx
+        test eax, eax
+        jnz .split
+.put:   pop ax
+        add al, '0'
+        stosb
+        loop .put
+        ret
+
+; Channel 0 of the timer: mode 2 with the full count, or back to the
+; BIOS's mode 3.
+linear_timer:
+        mov al, 34h                     ; channel 0, low then high byte, mode 2
+        jmp set_timer
+bios_timer:
+        mov al, 36h                     ; mode 3
+set_timer:
+        cli
+        out 43h, al
+        xor al, al
+        out 40h, al
+        out 40h, al
+        sti
+        ret
+
+; The time in EAX, in counts of the timer since the BIOS's count of its
+; interrupts was 0 (it wraps). A count that has just passed 0 while its
+; interrupt is still waiting, unserved, belongs to the next interrupt.
+now:    push es
+        push bx
+        push cx
+        xor ax, ax
+        mov es, ax
+        cli
+        mov al, 00h                     ; latch channel 0
+        out 43h, al
+        in al, 40h
+        mov ah, al
+        in al, 40h
+        xchg al, ah
+        mov cx, ax                      ; the count, down from 65536
+        mov al, 0Ah                     ; the interrupt controller's requests
+        out 20h, al
+        in al, 20h
+        mov bl, al
+        mov ax, [es:046Ch]              ; the BIOS's count, its low word
+        sti
+        neg cx                          ; counts gone by in this period
+        test bl, 1
+        jz .served
+        cmp cx, 8000h
+        jae .served
+        inc ax
+.served:
+        shl eax, 16
+        mov ax, cx
+        pop cx
+        pop bx
+        pop es
+        ret
+
+report   dw 0
+runs     dw 0
+program  dw 0
+handle   dw 0
+saved_sp dw 0
+start    dd 0
+elapsed  dd 0
+; EXEC's parameters: the environment (0: a copy of this one), the command
+; tail and the two FCBs, each an offset and a segment.
+block    dw 0, tail, 0, 5Ch, 0, 6Ch, 0
+tail     times 128 db 0
+line     times 16 db 0
+        align 2
+        times 256 db 0
+stack_top:
+tool_end:
