@@ -41,6 +41,8 @@ dosbox_run() {
 }
 
 cp -R "$top/examples/bbs" "$work/tree"
+# Both flags on: the listing and the notice are printed too.
+sed -i '3s/^N\r$/Y\r/' "$work/tree/DOORHOP.CFG"
 dosbox_run "$work/tree" "" <<'RUN'
 T:\MEASURE.EXE <NUL >T:\OUT.TXT
 RUN
@@ -72,6 +74,7 @@ timed_rows() {
   fi
   cp "$tools/FLOOR.COM" "$tools/TICKS.COM" "$work/tools/"
   cp -R "$top/examples/bbs" "$work/typical"
+  sed -i '3s/^N\r$/Y\r/' "$work/typical/DOORHOP.CFG"
   for caller in 4 5 6 7 8 9 10; do printf 'ANN CALLER %s,%s\r\n' $caller $caller; done \
     >> "$work/typical/DOORHOP.CFG"
   printf '%s\r\n' 2460683 'C:\BBS\DATA\' 'C:\BBS\MSGS\' 'DEMO CALLER ONE' caller 00:00 Y N Y 3 0 \

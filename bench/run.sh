@@ -8,6 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -R "$top/examples/bbs" "$work/tree"
+# Both flags on: the listing and the notice are printed too.
+sed -i '3s/^N\r$/Y\r/' "$work/tree/DOORHOP.CFG"
 tail -n +5 "$work/tree/DOORHOP.CFG" > "$work/table"
 runs=${BENCH_RUNS:-2000}
 
