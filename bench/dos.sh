@@ -84,9 +84,20 @@ timed_rows() {
 T:\DOORHOP.EXE <NUL >T:\OUT.TXT
 RUN
   [ -f "$work/typical/wwiv/WWIV.BAT" ] || { echo "FAILED: the typical run wrote no WWIV.BAT"; return 1; }
+  # What the run printed, as the floor makes it: the bells go through
+  # INT 21h 06h, every other byte is a write of its own to a file; on the
+  # screen, each CR LF is a new-line step and the rest are glyphs.
   printed=$(wc -c < "$work/tools/OUT.TXT")
+  bells=$(tr -cd '\007' < "$work/tools/OUT.TXT" | wc -c)
+  line_ends=$(tr -cd '\r' < "$work/tools/OUT.TXT" | wc -c)
+  glyphs=$(tr -d '\007\r\n' < "$work/tools/OUT.TXT" | wc -c)
   batch=$(wc -c < "$work/typical/wwiv/WWIV.BAT")
-  floor="T:\\FLOOR.COM C:\\WILDCAT\\DOOR.SYS C:\\WWIV\\WWIV.BAT $batch $printed"
+  # The configuration holds ten pairs: a run reads it up to its last line
+  # end, and needs no read that finds its end.
+  config_lines=$(tr -cd '\r' < "$work/typical/DOORHOP.CFG" | wc -c)
+  floor="T:\\FLOOR.COM C:\\WILDCAT\\DOOR.SYS C:\\WWIV\\WWIV.BAT $config_lines $batch"
+  floor="$floor $((printed - bells))"
+  floor="$floor $glyphs $line_ends $bells"
   dosbox_run "$work/typical" "core=normal
 cycles=fixed 3000" <<RUN
 T:\\TICKS.COM T:\\FLOOR.TXT $runs $floor F <NUL >T:\\OUT.TXT

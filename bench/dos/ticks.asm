@@ -5,6 +5,9 @@
 ; writes to the file REPORT how long each run took, one decimal number a
 ; line, in counts of the timer (1,193,182 a second). A run that does not
 ; end with status 0 stops the timing and ends the tool with status 1.
+; Each run starts as a door run on a screen that is full starts: with the
+; cursor at the start of the bottom row, where DOS's own output leaves it
+; once it has filled the screen (placed before the timing starts).
 ;
 ; The time is read from the timer's channel 0, set for the run to count
 ; down in a straight line from 65536 (mode 2: the same 18.2 interrupts a
@@ -59,6 +62,7 @@
 run:    cmp word [runs], 0
         je done
         dec word [runs]
+        call cursor_to_bottom
         call now
         mov [start], eax
         mov [block + 4], cs
@@ -151,6 +155,22 @@ write_decimal:
         add al, '0'
         stosb
         loop .put
+        ret
+
+; The cursor at the start of the bottom row of the page shown.
+cursor_to_bottom:
+        push es
+        mov ax, 40h
+        mov es, ax
+        mov dh, [es:84h]                ; rows less one; 0 before the EGA
+        mov bh, [es:62h]
+        pop es
+        test dh, dh
+        jnz .row
+        mov dh, 24
+.row:   xor dl, dl
+        mov ah, 02h
+        int 10h
         ret
 
 ; Channel 0 of the timer: mode 2 with the full count, or back to the
