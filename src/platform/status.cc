@@ -34,11 +34,18 @@ std::string_view RefusalName(Refusal refusal) {
 
 Status Status::Refused(Refusal refusal, std::string_view context, std::string_view detail) {
   Status status;
-  status.failed = true;
-  status.kind = refusal;
-  status.text.append(context).append(": ").append(RefusalName(refusal));
-  if (!detail.empty()) status.text.append(" (").append(detail).append(")");
+  status.detail.reset(new Detail{refusal, {}});
+  std::string& text = status.detail->text;
+  text.append(context).append(": ").append(RefusalName(refusal));
+  if (!detail.empty()) text.append(" (").append(detail).append(")");
   return status;
 }
+
+std::string_view Status::message() const {
+  if (detail == nullptr) return {};
+  return detail->text;
+}
+
+void Status::Discard::operator()(Detail* detail) const { delete detail; }
 
 }  // namespace doorhop::platform

@@ -4,6 +4,7 @@
 #define DOORHOP_PLATFORM_STATUS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ class Status {
  public:
   /// Success.
   Status() = default;
+  Status(Status&&) = default;
+  Status& operator=(Status&&) = default;
 
   static Status Ok() { return Status(); }
   /// A refusal; `context` names the call and its subject, for instance
@@ -42,16 +45,24 @@ class Status {
   /// "<context>: <refusal name> (<detail>)" when a detail is given.
   static Status Refused(Refusal refusal, std::string_view context, std::string_view detail = {});
 
-  bool ok() const { return !failed; }
+  bool ok() const { return detail == nullptr; }
   /// REQUIRES: !ok().
-  Refusal refusal() const { return kind; }
+  Refusal refusal() const { return detail->kind; }
   /// Empty on success.
-  const std::string& message() const { return text; }
+  std::string_view message() const;
 
  private:
-  bool failed = false;
-  Refusal kind = Refusal::kGeneralFailure;
-  std::string text;
+  // Made only for a refusal: success, which nearly every call meets, is a
+  // null pointer, cheap to make, move, test and end.
+  struct Detail {
+    Refusal kind;
+    std::string text;
+  };
+  struct Discard {
+    void operator()(Detail* detail) const;
+  };
+
+  std::unique_ptr<Detail, Discard> detail;
 };
 
 }  // namespace doorhop::platform

@@ -80,21 +80,23 @@ void TextWriter::Flush(FileOnFailure onRefusal) {
   }
 }
 
-void TextWriter::FailWrite(FileOnFailure file, std::string what) {
+void TextWriter::FailWrite(FileOnFailure file, std::string_view failure) {
   platform::Dos& dos = program.dos();
+  std::string what(failure);
   count = 0;
   if (!isDevice && onFailedWrite == OnFailedWrite::kCutBack) {
     std::uint64_t position = 0;
     std::size_t taken = 0;
     platform::Status status = dos.Seek(handle, 0, platform::SeekOrigin::kStart, &position);
     if (status.ok()) status = dos.Write(handle, {}, &taken);
-    if (!status.ok()) what += "; cutting it back to length 0 failed too: " + status.message();
+    if (!status.ok())
+      what.append("; cutting it back to length 0 failed too: ").append(status.message());
   }
   if (file == FileOnFailure::kClosedFirst) {
     isOpen = false;
     program.Closed(this);
     platform::Status status = dos.Close(handle);
-    if (!status.ok()) what += "; closing it failed too: " + status.message();
+    if (!status.ok()) what.append("; closing it failed too: ").append(status.message());
   }
   program.Fail(what);
 }

@@ -64,7 +64,7 @@ class TextWriter final : public OpenFile {
   // `onRefusal` is what a refused write does with the file; a short write
   // always closes it first.
   void Flush(FileOnFailure onRefusal);
-  [[noreturn]] void FailWrite(FileOnFailure file, std::string what);
+  [[noreturn]] void FailWrite(FileOnFailure file, std::string_view failure);
 
   // The fields read at every byte come first, near the object's start,
   // where the DOS build reaches them with the shortest instructions.

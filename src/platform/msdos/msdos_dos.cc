@@ -43,14 +43,6 @@ std::uint16_t LastError() {
 
 [[gnu::cold]] Status Refused(std::string_view context) { return DosRefusal(LastError(), context); }
 
-// Success, made as a default-initialised Status: Status::Ok() value-
-// initialises it, which clears every byte of it first, and a byte written
-// to standard output pays for that.
-Status Succeeded() {
-  Status status;
-  return status;
-}
-
 std::string Decimal(int value) {
   char digits[12];
   char* start = digits + sizeof digits;
@@ -110,7 +102,7 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
         return status;
       }
       *handle = Opened(dosHandle, path);
-      return Succeeded();
+      return Status::Ok();
     }
     std::uint16_t error = LastError();
     if (create && error == 0x02) {  // file not found
@@ -118,7 +110,7 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
       dx = OffsetOf(name);
       if (!AskDos(ax, 0, 0, dx)) return Refused(OpeningContext(create, path));  // CX 0: normal
       *handle = Opened(static_cast<std::uint16_t>(ax), path);
-      return Succeeded();
+      return Status::Ok();
     }
     if (!IsHeldElsewhere(error)) return DosRefusal(error, OpeningContext(create, path));
     if (static_cast<std::uint16_t>(Ticks() - start) >= kHoldWaitTicks) {
@@ -171,7 +163,7 @@ Status MsDos::Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got
     return RefusedOn("read ", handle);
   }
   *got = static_cast<std::uint16_t>(ax);
-  return Succeeded();
+  return Status::Ok();
 }
 
 // Fewer bytes taken than given is a full disk; a write of zero bytes is
@@ -184,7 +176,7 @@ Status MsDos::Write(Handle handle, std::span<const std::uint8_t> bytes, std::siz
     return RefusedOn("write ", handle);
   }
   *taken = static_cast<std::uint16_t>(ax);
-  return Succeeded();
+  return Status::Ok();
 }
 
 Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin, std::uint64_t* position) {
@@ -202,7 +194,7 @@ Status MsDos::Seek(Handle handle, std::int64_t offset, SeekOrigin origin, std::u
   }
   *position =
       (std::uint64_t{static_cast<std::uint16_t>(dx)} << 16) | static_cast<std::uint16_t>(ax);
-  return Succeeded();
+  return Status::Ok();
 }
 
 // INT 21h 4400h: what DOS says a handle is. Bit 7: a character device;
@@ -214,7 +206,7 @@ Status MsDos::DeviceBits(Handle handle, std::string_view what, std::uint16_t* bi
     return Refused(DeviceContext(what, handle));
   }
   *bits = static_cast<std::uint16_t>(dx);
-  return Succeeded();
+  return Status::Ok();
 }
 
 Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
@@ -230,7 +222,7 @@ Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
     answer.isConsoleOutput = (bits & 0x02) != 0 && handle != kStandardInput;
   }
   *info = answer;
-  return Succeeded();
+  return Status::Ok();
 }
 
 Status MsDos::SetRawMode(Handle handle) {
@@ -245,7 +237,7 @@ Status MsDos::SetRawMode(Handle handle) {
   if (!CallDos(0x4401, static_cast<std::uint16_t>(handle), 0, (bits & 0xFFu) | 0x20u)) {
     return Refused(DeviceContext("raw mode", handle));
   }
-  return Succeeded();
+  return Status::Ok();
 }
 
 char MsDos::CurrentDrive() {
@@ -267,7 +259,7 @@ Status MsDos::CurrentDirectory(char drive, std::string* directory) {
   if (r.carry) return Refused(context());
   path[63] = 0;
   *directory = path;
-  return Succeeded();
+  return Status::Ok();
 }
 
 void MsDos::DirectConsoleOutput(std::uint8_t byte) {
