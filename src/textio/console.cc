@@ -137,30 +137,36 @@ void Console::EmitBytes(std::string_view bytes) {
   }
 }
 
+// Each write hands DOS a byte where it already lies: in the text, or in
+// kLineEnd.
 void Console::EmitToRedirected(std::string_view bytes) {
+  static constexpr std::uint8_t kLineEnd[] = {kCarriageReturn, kLineFeed};
   platform::Dos& dos = program.dos();
-  auto write = [&dos](std::uint8_t b) {
-    std::size_t taken = 0;
+  auto write = [&dos](const std::uint8_t* b) {
+    std::size_t taken;
     // A failed write to redirected output is ignored: the text is lost.
-    (void)dos.Write(platform::kStandardOutput, std::span(&b, 1), &taken);
+    (void)dos.Write(platform::kStandardOutput, std::span(b, 1), &taken);
   };
-  for (char c : bytes) {
-    auto b = static_cast<std::uint8_t>(c);
+  int column = redirectColumn;
+  const auto* next = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (const std::uint8_t* end = next + bytes.size(); next != end; ++next) {
+    std::uint8_t b = *next;
     if (b == kCarriageReturn || b == kLineFeed) {
-      write(kCarriageReturn);
-      write(kLineFeed);
-      redirectColumn = 1;
+      write(kLineEnd);
+      write(kLineEnd + 1);
+      column = 1;
       continue;
     }
-    write(b);
+    write(next);
     if (b == kTab) {
-      redirectColumn = ((redirectColumn - 1) / kTabStopWidth + 1) * kTabStopWidth + 1;
+      column = ((column - 1) / kTabStopWidth + 1) * kTabStopWidth + 1;
     } else if (b == kHome || b == kFormFeed) {
-      redirectColumn = 1;
+      column = 1;
     } else {
-      ++redirectColumn;
+      ++column;
     }
   }
+  redirectColumn = column;
 }
 
 // A line end is CR LF to redirected output, the new-line step on the

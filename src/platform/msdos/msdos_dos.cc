@@ -41,7 +41,9 @@ std::uint16_t LastError() {
   return WithCriticalError(r.AX(), critical);
 }
 
-[[gnu::cold]] Status Refused(std::string_view context) { return DosRefusal(LastError(), context); }
+[[gnu::cold, gnu::noinline]] Status Refused(std::string_view context) {
+  return DosRefusal(LastError(), context);
+}
 
 std::string Decimal(int value) {
   char digits[12];
@@ -138,7 +140,7 @@ std::string MsDos::NameOf(Handle handle) const {
 }
 
 // Out of the way of the calls that succeed, which are all but a few.
-[[gnu::cold]] Status MsDos::RefusedOn(std::string_view call, Handle handle) const {
+[[gnu::cold, gnu::noinline]] Status MsDos::RefusedOn(std::string_view call, Handle handle) const {
   return Refused(Joined(call, NameOf(handle)));
 }
 
