@@ -353,9 +353,14 @@ class DoorScriptRun : public ::testing::TestWithParam<DoorScript> {
     if (dos) {
       DosBox machine;
       machine.Mount('C', root.path());
-      ASSERT_TRUE(machine.Run({"C:", "CD \\BBS", "CALL C:\\DOORHOP\\NODE1.BAT"}, &log))
+      ASSERT_TRUE(machine.Run(
+          {"C:", "CD \\BBS", "CALL C:\\DOORHOP\\NODE1.BAT", "CD > C:\\WHERE.TXT"}, &log))
           << "the script did not end within a minute (a wait for a key?):\n"
           << log;
+      // DOS keeps one current directory for every program: the BBS takes
+      // its node back where the script ends.
+      EXPECT_EQ(ReadWholeFile(root.At("WHERE.TXT")).value_or(""), "C:\\BBS\r\n")
+          << "the script must end in the BBS's directory";
       return;
     }
     std::string drop = dropAsDirectory ? root.At("sbbs/node1/") : root.At(DoorFile());
