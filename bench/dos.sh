@@ -7,8 +7,10 @@
 # typical run takes on a slow PC, DOSBox at a fixed 3000 cycles a
 # millisecond (about a 386SX), with standard output to a file and on the
 # screen, each against the floor of such a run (bench/dos/floor.asm), timed
-# by bench/dos/ticks.asm. DOSBox makes a DOS call almost free, so the ratios
-# measure the program's own instructions.
+# by bench/dos/ticks.asm, and the instructions of each such run, counted by
+# bench/dos/steps.asm. DOSBox makes a DOS call almost free, so the ratios
+# measure the program's own instructions. BENCH_DOS_PROFILE=N also lists,
+# on standard error, the N functions that executed the most.
 #   bench/dos.sh DOS_BUILD_DIRECTORY DOS_BENCH_TOOLS_DIRECTORY
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,15 +66,54 @@ median() {
     awk -v runs="$runs" '{ t[NR] = $1 } END { if (NR == runs) printf "%.2f", t[int((NR + 1) / 2)] / 1193.182 }'
 }
 
+# The instructions a single-stepped run executed, from its histogram.
+steps() {
+  od -An -tu4 -v "$work/tools/$1.HST" | awk '{ for (i = 1; i <= NF; ++i) n += $i } END { print n }'
+}
+# The BENCH_DOS_PROFILE functions of DOORHOP.EXE that ran the most
+# instructions in a single-stepped run, by the link map's input sections
+# (one a function: the build puts each function in a section of its own).
+profile() {
+  echo
+  echo "The functions of doorhop's typical run $2 that executed the most instructions:"
+  od -An -tu4 -v -w4 "$work/tools/$1.HST" | awk '
+    function hex(text,  n, i) {
+      for (i = 1; i <= length(text); ++i) n = n * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
+      return n
+    }
+    FNR == NR {
+      if (match($0, /^ *[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9]+ /)) {
+        split($0, f, " ")
+        rest = substr($0, RLENGTH + 1)
+        if (rest ~ /^        [^ ]/) {
+          ++sections; start[sections] = hex(f[1])
+          size[sections] = hex(f[3]); name[sections] = rest; named[sections] = 0
+        } else if (rest ~ /^                [^ ]/ && sections && !named[sections]) {
+          sub(/^ +/, "", rest); name[sections] = rest; named[sections] = 1
+        }
+      }
+      next
+    }
+    $1 > 0 {
+      address = (FNR - 1) * 4; at = sprintf("?%x", address)
+      for (k = 1; k <= sections; ++k)
+        if (start[k] <= address && address < start[k] + (size[k] ? size[k] : 1)) { at = name[k]; break }
+      sub(/^ +/, "", at); count[at] += $1
+    }
+    END {
+      for (at in count) printf "%8d %s\n", count[at], substr(at, 1, 110)
+    }' "$dos/DOORHOP.MAP" - | sort -rn | head -n "$BENCH_DOS_PROFILE"
+}
+
 # The typical run: the sample tree with ten callers in the table and a
 # door file of the 52 lines that BBSs write today. Its rows of the table,
 # or the one that says why there are none.
 timed_rows() {
-  if [ ! -f "$tools/FLOOR.COM" ] || [ ! -f "$tools/TICKS.COM" ]; then
-    echo "| a typical run's time | SKIPPED: the floor and the timer need nasm (Debian: nasm) | |"
+  if [ ! -f "$tools/FLOOR.COM" ] || [ ! -f "$tools/TICKS.COM" ] || [ ! -f "$tools/STEPS.COM" ]; then
+    echo "| a typical run's time | SKIPPED: the floor, the timer and the counter need nasm (Debian: nasm) | |"
     return
   fi
-  cp "$tools/FLOOR.COM" "$tools/TICKS.COM" "$work/tools/"
+  cp "$tools/FLOOR.COM" "$tools/TICKS.COM" "$tools/STEPS.COM" "$work/tools/"
   cp -R "$top/examples/bbs" "$work/typical"
   sed -i '3s/^N\r$/Y\r/' "$work/typical/DOORHOP.CFG"
   for caller in 4 5 6 7 8 9 10; do printf 'ANN CALLER %s,%s\r\n' $caller $caller; done \
@@ -111,8 +152,25 @@ RUN
     echo "FAILED: a timed run in DOSBox did not end with status 0"
     return 1
   fi
-  echo "| output to a file ($printed bytes, one write each) | floor $floor_file ms, doorhop $file ms: $(ratio "$file" "$floor_file") x the floor | at most 7 x (goal 2 x) |"
+  # The same four runs once more, single-stepped (each from TICKS.COM, so
+  # that it starts with the cursor where a timed run does).
+  dosbox_run "$work/typical" "core=normal" <<RUN
+T:\\TICKS.COM T:\\T.TXT 1 T:\\STEPS.COM T:\\FLOOR.HST T:\\FLOOR.LOG $floor F <NUL >T:\\OUT.TXT
+T:\\TICKS.COM T:\\T.TXT 1 T:\\STEPS.COM T:\\FILE.HST T:\\FILE.LOG T:\\DOORHOP.EXE <NUL >T:\\OUT.TXT
+T:\\TICKS.COM T:\\T.TXT 1 T:\\STEPS.COM T:\\FLOORS.HST T:\\FLOORS.LOG $floor S <NUL
+T:\\TICKS.COM T:\\T.TXT 1 T:\\STEPS.COM T:\\SCREEN.HST T:\\SCREEN.LOG T:\\DOORHOP.EXE <NUL
+RUN
+  for run in FLOOR FILE FLOORS SCREEN; do
+    [ -f "$work/tools/$run.HST" ] || { echo "FAILED: the single-stepped runs wrote no $run.HST"; return 1; }
+  done
+  echo "| output to a file ($(( printed - bells )) writes of a byte, $bells bells) | floor $floor_file ms, doorhop $file ms: $(ratio "$file" "$floor_file") x the floor | at most 7 x (goal 2 x) |"
   echo "| output on the screen | floor $floor_screen ms, doorhop $screen ms: $(ratio "$screen" "$floor_screen") x the floor | at most 3 x (goal 2 x) |"
+  echo "| instructions run, to a file | floor $(steps FLOOR), doorhop $(steps FILE) | |"
+  echo "| instructions run, on the screen | floor $(steps FLOORS), doorhop $(steps SCREEN) | |"
+  if [ "${BENCH_DOS_PROFILE:-0}" -gt 0 ]; then
+    profile FILE "to a file" >&2
+    profile SCREEN "on the screen" >&2
+  fi
 }
 rows=$(timed_rows) || { echo "$rows"; exit 1; }
 
@@ -122,7 +180,10 @@ The DOS build ($image), measured in DOSBox; memory on examples/bbs, time
 on a typical run (examples/bbs with ten callers in the table and a door
 file of 52 lines), the median of $runs runs at a fixed 3000 cycles a
 millisecond, each against the floor: only the DOS calls such a run must
-make (bench/dos/floor.asm).
+make (bench/dos/floor.asm); and the instructions each executed, counted
+by single-stepping it (bench/dos/steps.asm; what DOS and the BIOS run
+for it is not counted). BENCH_DOS_PROFILE=N lists the N functions of
+doorhop that executed the most.
 
 | what | figure | target |
 |---|---|---|

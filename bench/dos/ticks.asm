@@ -5,7 +5,7 @@
 ; writes to the file REPORT how long each run took, one decimal number a
 ; line, in counts of the timer (1,193,182 a second). A run that does not
 ; end with status 0 stops the timing and ends the tool with status 1.
-; Each run starts as a door run on a screen that is full starts: with the
+; Each run starts as a door run on a full screen starts: with the
 ; cursor at the start of the bottom row, where DOS's own output leaves it
 ; once it has filled the screen (placed before the timing starts).
 ;
