@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/shared/dos_path.h"
+#include "platform/shared/open_files.h"
 #include "platform/windows/console_control.h"
 #include "platform/windows/directory_cache.h"
 #include "platform/windows/drive_walk.h"
@@ -24,15 +25,7 @@ struct Target {
   std::wstring realRoot;  // where the drive's directory really lies
 };
 
-struct OpenEntry {
-  UniqueHandle handle;
-  std::string name;  // the DOS path it was opened by, for messages
-  bool readable = false;
-  bool writable = false;
-  bool isDevice = false;
-  bool consoleInput = false;
-  bool consoleOutput = false;
-};
+using OpenFiles = shared::OpenFiles<UniqueHandle>;
 
 // Only files are opened; a read-only one is not written. A file with more
 // names than one is not written either: another of its names may lie
@@ -130,9 +123,12 @@ bool LiesBelow(const std::wstring& inner, const std::wstring& outer) {
 class WindowsDos final : public Dos {
  public:
   WindowsDos(WindowsSettings settings, std::function<void()> beforeExit)
-      : settings(std::move(settings)), beforeExit(std::move(beforeExit)) {
-    standardInput = StandardHandle(this->settings.standardInput, STD_INPUT_HANDLE, &ownInput);
-    standardOutput = StandardHandle(this->settings.standardOutput, STD_OUTPUT_HANDLE, &ownOutput);
+      : settings(std::move(settings)),
+        beforeExit(std::move(beforeExit)),
+        standardInput(StandardHandle(this->settings.standardInput, STD_INPUT_HANDLE, &ownInput)),
+        standardOutput(
+            StandardHandle(this->settings.standardOutput, STD_OUTPUT_HANDLE, &ownOutput)),
+        files(standardInput, standardOutput) {
     OpenDrives();
     if (this->settings.currentFromWorkingDirectory) FindWorkingDirectory();
   }
@@ -152,7 +148,7 @@ class WindowsDos final : public Dos {
                        access == Access::kRead ? GENERIC_READ : GENERIC_WRITE, settings.holdWaitMs,
                        context, &opened);
     if (!status.ok()) return status;
-    *handle = Add(
+    *handle = files.Add(
         {std::move(opened), std::string(path), access == Access::kRead, access == Access::kWrite});
     return Status::Ok();
   }
@@ -186,28 +182,27 @@ class WindowsDos final : public Dos {
         if (created < 0 && Win32ErrorOf(created) == ERROR_ALREADY_EXISTS && round < 3) continue;
         if (created < 0) return NtError(created, context, Refusal::kAccessDenied);
       }
-      *handle = Add({std::move(opened), std::string(path), true, true});
+      *handle = files.Add({std::move(opened), std::string(path), true, true});
       return Status::Ok();
     }
   }
 
   Status Close(Handle handle) override {
-    auto context = [this, handle] { return "close " + NameOf(handle); };
-    auto it = handles.find(handle);
-    if (it == handles.end()) return Status::Refused(Refusal::kInvalidHandle, context());
-    HANDLE closing = it->second.handle.Release();
-    std::string message = context();
-    handles.erase(it);
-    if (!CloseHandle(closing)) return WindowsError(GetLastError(), message, Refusal::kWriteFault);
+    std::string context = "close " + files.NameOf(handle);
+    std::optional<OpenFiles::File> file = files.Take(handle);
+    if (!file) return Status::Refused(Refusal::kInvalidHandle, context);
+    if (!CloseHandle(file->handle.Release())) {
+      return WindowsError(GetLastError(), context, Refusal::kWriteFault);
+    }
     return Status::Ok();
   }
 
   Status Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) override {
-    auto context = [this, handle] { return "read " + NameOf(handle); };
+    auto context = [this, handle] { return "read " + files.NameOf(handle); };
     *got = 0;
-    HANDLE h = HandleOf(handle);
-    if (h == nullptr) return Status::Refused(Refusal::kInvalidHandle, context());
-    if (!Allows(handle, Access::kRead)) return Status::Refused(Refusal::kAccessDenied, context());
+    HANDLE h = nullptr;
+    Status status = files.Reach(handle, Access::kRead, "read", &h);
+    if (!status.ok()) return status;
     DWORD read = 0;
     DWORD asked = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1u << 30));
     if (!ReadFile(h, into.data(), asked, &read, nullptr)) {
@@ -221,13 +216,13 @@ class WindowsDos final : public Dos {
   }
 
   Status Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) override {
-    auto context = [this, handle] { return "write " + NameOf(handle); };
+    auto context = [this, handle] { return "write " + files.NameOf(handle); };
     *taken = 0;
-    HANDLE h = HandleOf(handle);
-    if (h == nullptr) return Status::Refused(Refusal::kInvalidHandle, context());
-    if (!Allows(handle, Access::kWrite)) return Status::Refused(Refusal::kAccessDenied, context());
+    HANDLE h = nullptr;
+    Status status = files.Reach(handle, Access::kWrite, "write", &h);
+    if (!status.ok()) return status;
     if (bytes.empty()) {
-      if (IsDiskFile(handle) && !SetEndOfFile(h)) {
+      if (IsDiskFile(handle, h) && !SetEndOfFile(h)) {
         return WindowsError(GetLastError(), context(), Refusal::kWriteFault);
       }
       return Status::Ok();
@@ -251,9 +246,9 @@ class WindowsDos final : public Dos {
 
   Status Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
               std::uint64_t* position) override {
-    auto context = [this, handle] { return "seek " + NameOf(handle); };
-    HANDLE h = HandleOf(handle);
-    if (h == nullptr) return Status::Refused(Refusal::kInvalidHandle, context());
+    HANDLE h = nullptr;
+    Status status = files.Reach(handle, "seek", &h);
+    if (!status.ok()) return status;
     DWORD method = origin == SeekOrigin::kStart     ? FILE_BEGIN
                    : origin == SeekOrigin::kCurrent ? FILE_CURRENT
                                                     : FILE_END;
@@ -261,7 +256,7 @@ class WindowsDos final : public Dos {
     distance.QuadPart = offset;
     LARGE_INTEGER result;
     if (!SetFilePointerEx(h, distance, &result, method)) {
-      return WindowsError(GetLastError(), context(), Refusal::kGeneralFailure);
+      return WindowsError(GetLastError(), "seek " + files.NameOf(handle), Refusal::kGeneralFailure);
     }
     *position = static_cast<std::uint64_t>(result.QuadPart);
     return Status::Ok();
@@ -270,7 +265,7 @@ class WindowsDos final : public Dos {
   Status GetDeviceInfo(Handle handle, DeviceInfo* info) override {
     std::string context = "device info of handle " + std::to_string(handle);
     if (handle == kStandardInput || handle == kStandardOutput) {
-      HANDLE h = HandleOf(handle);
+      HANDLE h = handle == kStandardInput ? standardInput : standardOutput;
       DWORD type = GetFileType(h);
       if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
         return WindowsError(GetLastError(), context, Refusal::kInvalidHandle);
@@ -281,15 +276,15 @@ class WindowsDos final : public Dos {
                console && handle == kStandardOutput};
       return Status::Ok();
     }
-    auto it = handles.find(handle);
-    if (it == handles.end()) return Status::Refused(Refusal::kInvalidHandle, context);
-    *info = {it->second.isDevice, it->second.consoleInput, it->second.consoleOutput};
+    const OpenFiles::File* file = files.Find(handle);
+    if (file == nullptr) return Status::Refused(Refusal::kInvalidHandle, context);
+    *info = {file->isDevice, file->consoleInput, file->consoleOutput};
     return Status::Ok();
   }
 
   Status SetRawMode(Handle handle) override {
-    auto it = handles.find(handle);
-    if (it == handles.end() || !it->second.isDevice) {
+    const OpenFiles::File* file = files.Find(handle);
+    if (file == nullptr || !file->isDevice) {
       return Status::Refused(Refusal::kInvalidHandle,
                              "raw mode of handle " + std::to_string(handle));
     }
@@ -339,44 +334,17 @@ class WindowsDos final : public Dos {
     return own->get();
   }
 
-  Handle Add(OpenEntry entry) {
-    Handle handle = nextHandle++;
-    handles.emplace(handle, std::move(entry));
-    return handle;
-  }
-
-  std::string NameOf(Handle handle) const {
-    if (handle == kStandardInput) return "standard input";
-    if (handle == kStandardOutput) return "standard output";
-    auto it = handles.find(handle);
-    return it == handles.end() ? "handle " + std::to_string(handle) : it->second.name;
-  }
-
-  // Whether a handle was opened for `access`; the standard handles are.
-  bool Allows(Handle handle, Access access) const {
-    auto it = handles.find(handle);
-    if (it == handles.end()) return true;
-    return access == Access::kRead ? it->second.readable : it->second.writable;
-  }
-
   // A handle this program opened is a disk file unless it is a device:
-  // only those are opened. The standard handles are asked.
-  bool IsDiskFile(Handle handle) const {
-    auto it = handles.find(handle);
-    if (it != handles.end()) return !it->second.isDevice;
-    return GetFileType(HandleOf(handle)) == FILE_TYPE_DISK;
-  }
-
-  HANDLE HandleOf(Handle handle) const {
-    if (handle == kStandardInput) return standardInput;
-    if (handle == kStandardOutput) return standardOutput;
-    auto it = handles.find(handle);
-    return it == handles.end() ? nullptr : it->second.handle.get();
+  // only those are opened. The standard handles' `h` is asked.
+  bool IsDiskFile(Handle handle, HANDLE h) const {
+    const OpenFiles::File* file = files.Find(handle);
+    if (file != nullptr) return !file->isDevice;
+    return GetFileType(h) == FILE_TYPE_DISK;
   }
 
   Status OpenDevice(shared::DosDevice device, Access access, std::string_view path,
                     std::string_view context, Handle* handle) {
-    OpenEntry entry;
+    OpenFiles::File entry;
     entry.name = std::string(path);
     entry.readable = access == Access::kRead;
     entry.writable = access == Access::kWrite;
@@ -403,7 +371,7 @@ class WindowsDos final : public Dos {
     if (!entry.handle.valid()) {
       return WindowsError(GetLastError(), context, Refusal::kDeviceUnavailable);
     }
-    *handle = Add(std::move(entry));
+    *handle = files.Add(std::move(entry));
     return Status::Ok();
   }
 
@@ -532,10 +500,12 @@ class WindowsDos final : public Dos {
 
   WindowsSettings settings;
   std::function<void()> beforeExit;
-  HANDLE standardInput = nullptr;
-  HANDLE standardOutput = nullptr;
+  // NUL, where the process has no standard input or output of its own.
   UniqueHandle ownInput;
   UniqueHandle ownOutput;
+  HANDLE standardInput = nullptr;
+  HANDLE standardOutput = nullptr;
+  OpenFiles files;
   // Windows's drive letters, one bit each from A:, where nothing is mapped.
   DWORD windowsDrives = 0;
   // What the walks have learnt of the drives' directories, for the run.
@@ -548,8 +518,6 @@ class WindowsDos final : public Dos {
   // The aliases in the current directories' DOS names, by the directory
   // they are in, kept for the run.
   shared::KeptAliases keptAliases;
-  std::map<Handle, OpenEntry> handles;
-  Handle nextHandle = 5;
 };
 
 }  // namespace

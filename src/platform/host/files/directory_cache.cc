@@ -29,41 +29,17 @@ Listing ReadNames(int fd) {
   }
 }
 
-// The names in `directory`. A handle open for reading is read itself; one
-// open only as a path, on a directory the program may pass through, is
-// read through an opening of its own, which says why when it cannot be.
-Listing ListNames(int directory, bool again) {
-  if (again) lseek(directory, 0, SEEK_SET);  // fails, harmlessly, on a path only
-  Listing listing = ReadNames(directory);
-  if (listing.error != EBADF) return listing;
-  UniqueFd opened(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!opened.valid()) return Listing{{}, errno};
-  return ReadNames(opened.get());
-}
-
 }  // namespace
 
-int DirectoryCache::HandleOf(shared::HostDirectoryId id) const {
-  auto found = handles.find(id);
-  return found == handles.end() ? -1 : found->second.get();
-}
-
-int DirectoryCache::Hold(shared::HostDirectoryId id, UniqueFd fd) {
-  // try_emplace leaves `fd` as it is when a handle is held already.
-  return handles.try_emplace(id, std::move(fd)).first->second.get();
-}
-
-const Listing& DirectoryCache::ListingOf(const HeldDirectory& directory, bool afresh,
-                                         bool* listedNow) {
-  auto found = listings.find(directory.id);
-  bool listedBefore = found != listings.end();
-  *listedNow = !listedBefore || afresh;
-  if (!*listedNow) return found->second;
+Listing HostDirectories::List(int fd, bool again) {
   // A directory listed before may have been read to its end by this very
-  // handle: it is read from its start again.
-  Listing& kept = listings[directory.id];
-  kept = ListNames(directory.fd, listedBefore);
-  return kept;
+  // descriptor.
+  if (again) lseek(fd, 0, SEEK_SET);  // fails, harmlessly, on a path only
+  Listing listing = ReadNames(fd);
+  if (listing.error != EBADF) return listing;
+  UniqueFd opened(openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!opened.valid()) return Listing{{}, errno};
+  return ReadNames(opened.get());
 }
 
 }  // namespace doorhop::platform::host::files

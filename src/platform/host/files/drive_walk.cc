@@ -148,7 +148,7 @@ class Walker {
   // Where the walk ends: the entry `name` of the current directory, with
   // what it is, or none when it is missing.
   Status End(const std::string& name, const struct stat* info, WalkEnd* end) {
-    end->directory = Current().fd;
+    end->directory = Current().handle;
     end->name = name;
     end->exists = info != nullptr;
     if (info != nullptr) end->info = *info;
@@ -158,7 +158,9 @@ class Walker {
   // The walk ends at the current directory itself, reached by a link.
   Status AtCurrentDirectory(WalkEnd* end) {
     struct stat info;
-    if (fstat(Current().fd, &info) != 0) return HostError(errno, context, Refusal::kPathNotFound);
+    if (fstat(Current().handle, &info) != 0) {
+      return HostError(errno, context, Refusal::kPathNotFound);
+    }
     return End(".", &info, end);
   }
 
@@ -166,7 +168,7 @@ class Walker {
   // `*error` the host's reason.
   Entry Look(const std::string& name, int* error) const {
     Entry entry;
-    if (fstatat(Current().fd, name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (fstatat(Current().handle, name.c_str(), &entry.info, AT_SYMLINK_NOFOLLOW) == 0) {
       entry.name = name;
     } else {
       *error = errno;
@@ -198,7 +200,7 @@ class Walker {
     int fd = cache.HandleOf(id);
     if (fd < 0) {
       // Never a link: one swapped in since the look makes this fail.
-      UniqueFd next = OpenDirectory(Current().fd, entry.name.c_str(), O_NOFOLLOW);
+      UniqueFd next = OpenDirectory(Current().handle, entry.name.c_str(), O_NOFOLLOW);
       if (!next.valid()) return StepFailed(errno, context);
       // What was opened may have been swapped in since the look.
       struct stat opened;
@@ -213,7 +215,7 @@ class Walker {
   Status FollowLink(const std::string& name, bool last, WalkEnd* end) {
     if (++links > kMaxLinks) return Refused(Refusal::kAccessDenied, "too many links");
     char target[PATH_MAX];
-    ssize_t length = readlinkat(Current().fd, name.c_str(), target, sizeof target);
+    ssize_t length = readlinkat(Current().handle, name.c_str(), target, sizeof target);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
       return Refused(Refusal::kPathNotFound);  // no longer a link: swapped meanwhile
     }
@@ -447,7 +449,7 @@ bool DosDirectoryOf(const HostDrive& drive, std::string_view hostPath, shared::K
     if (!shared::IsDosName(hostName) && !KeepAlias(current, hostName, kept, cache, &dosName)) {
       return false;
     }
-    UniqueFd next = OpenDirectory(current.fd, hostName.c_str(), O_NOFOLLOW);
+    UniqueFd next = OpenDirectory(current.handle, hostName.c_str(), O_NOFOLLOW);
     struct stat info;
     if (!next.valid() || fstat(next.get(), &info) != 0) return false;
     current = {cache->Hold(IdOf(info), std::move(next)), IdOf(info)};

@@ -18,6 +18,7 @@
 #include "platform/host/files/host_error.h"
 #include "platform/host/job_control.h"
 #include "platform/shared/dos_path.h"
+#include "platform/shared/open_files.h"
 
 extern char** environ;
 
@@ -44,15 +45,7 @@ struct Target {
   WalkEnd end;          // otherwise: the entry, or where it would be
 };
 
-struct OpenEntry {
-  int fd = -1;
-  std::string name;  // the DOS path it was opened by, for messages
-  bool readable = false;
-  bool writable = false;
-  bool isDevice = false;
-  bool consoleInput = false;
-  bool consoleOutput = false;
-};
+using OpenFiles = shared::OpenFiles<UniqueFd>;
 
 // Only regular files are opened; one without any write permission is a
 // read-only file, also for root. A file with more names than one is not
@@ -119,7 +112,9 @@ Status Hold(int fd, int waitMs, std::string_view context) {
 class HostDos final : public Dos {
  public:
   HostDos(HostSettings settings, std::function<void()> beforeExit)
-      : settings(std::move(settings)), beforeExit(std::move(beforeExit)) {
+      : settings(std::move(settings)),
+        beforeExit(std::move(beforeExit)),
+        files(this->settings.standardInputFd, this->settings.standardOutputFd) {
     OpenDrives();
     if (this->settings.currentFromWorkingDirectory) FindWorkingDirectory();
   }
@@ -140,8 +135,8 @@ class HostDos final : public Dos {
     if (status.ok() && access == Access::kWrite)
       status = Hold(fd.get(), settings.holdWaitMs, context);
     if (!status.ok()) return status;
-    *handle = Add(OpenEntry{fd.Release(), std::string(path), access == Access::kRead,
-                            access == Access::kWrite});
+    *handle = files.Add(
+        {std::move(fd), std::string(path), access == Access::kRead, access == Access::kWrite});
     return Status::Ok();
   }
 
@@ -174,29 +169,27 @@ class HostDos final : public Dos {
         status = Hold(fd.get(), settings.holdWaitMs, context);
         if (!status.ok()) return status;
       }
-      *handle = Add(OpenEntry{fd.Release(), std::string(path), true, true});
+      *handle = files.Add({std::move(fd), std::string(path), true, true});
       return Status::Ok();
     }
   }
 
   Status Close(Handle handle) override {
-    auto context = [this, handle] { return "close " + NameOf(handle); };
-    auto it = handles.find(handle);
-    if (it == handles.end()) return Status::Refused(Refusal::kInvalidHandle, context());
-    int fd = it->second.fd;
-    handles.erase(it);
-    if (::close(fd) != 0 && errno != EINTR) {
-      return HostError(errno, context(), Refusal::kWriteFault);
+    std::string context = "close " + files.NameOf(handle);
+    std::optional<OpenFiles::File> file = files.Take(handle);
+    if (!file) return Status::Refused(Refusal::kInvalidHandle, context);
+    if (::close(file->handle.Release()) != 0 && errno != EINTR) {
+      return HostError(errno, context, Refusal::kWriteFault);
     }
     return Status::Ok();
   }
 
   Status Read(Handle handle, std::span<std::uint8_t> into, std::size_t* got) override {
-    auto context = [this, handle] { return "read " + NameOf(handle); };
+    auto context = [this, handle] { return "read " + files.NameOf(handle); };
     *got = 0;
-    int fd = FdOf(handle);
-    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
-    if (!Allows(handle, Access::kRead)) return Status::Refused(Refusal::kAccessDenied, context());
+    int fd = -1;
+    Status status = files.Reach(handle, Access::kRead, "read", &fd);
+    if (!status.ok()) return status;
     for (;;) {
       ssize_t n = ::read(fd, into.data(), into.size());
       if (n >= 0) {
@@ -208,13 +201,13 @@ class HostDos final : public Dos {
   }
 
   Status Write(Handle handle, std::span<const std::uint8_t> bytes, std::size_t* taken) override {
-    auto context = [this, handle] { return "write " + NameOf(handle); };
+    auto context = [this, handle] { return "write " + files.NameOf(handle); };
     *taken = 0;
-    int fd = FdOf(handle);
-    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
-    if (!Allows(handle, Access::kWrite)) return Status::Refused(Refusal::kAccessDenied, context());
+    int fd = -1;
+    Status status = files.Reach(handle, Access::kWrite, "write", &fd);
+    if (!status.ok()) return status;
     if (bytes.empty()) {
-      if (!IsRegularFile(handle)) return Status::Ok();
+      if (!IsRegularFile(handle, fd)) return Status::Ok();
       off_t position = lseek(fd, 0, SEEK_CUR);
       if (position < 0 || ftruncate(fd, position) != 0) {
         return HostError(errno, context(), Refusal::kWriteFault);
@@ -241,14 +234,16 @@ class HostDos final : public Dos {
 
   Status Seek(Handle handle, std::int64_t offset, SeekOrigin origin,
               std::uint64_t* position) override {
-    auto context = [this, handle] { return "seek " + NameOf(handle); };
-    int fd = FdOf(handle);
-    if (fd < 0) return Status::Refused(Refusal::kInvalidHandle, context());
+    int fd = -1;
+    Status status = files.Reach(handle, "seek", &fd);
+    if (!status.ok()) return status;
     int whence = origin == SeekOrigin::kStart     ? SEEK_SET
                  : origin == SeekOrigin::kCurrent ? SEEK_CUR
                                                   : SEEK_END;
     off_t result = lseek(fd, static_cast<off_t>(offset), whence);
-    if (result < 0) return HostError(errno, context(), Refusal::kGeneralFailure);
+    if (result < 0) {
+      return HostError(errno, "seek " + files.NameOf(handle), Refusal::kGeneralFailure);
+    }
     *position = static_cast<std::uint64_t>(result);
     return Status::Ok();
   }
@@ -264,15 +259,15 @@ class HostDos final : public Dos {
                terminal && handle == kStandardOutput};
       return Status::Ok();
     }
-    auto it = handles.find(handle);
-    if (it == handles.end()) return Status::Refused(Refusal::kInvalidHandle, context);
-    *info = {it->second.isDevice, it->second.consoleInput, it->second.consoleOutput};
+    const OpenFiles::File* file = files.Find(handle);
+    if (file == nullptr) return Status::Refused(Refusal::kInvalidHandle, context);
+    *info = {file->isDevice, file->consoleInput, file->consoleOutput};
     return Status::Ok();
   }
 
   Status SetRawMode(Handle handle) override {
-    auto it = handles.find(handle);
-    if (it == handles.end() || !it->second.isDevice) {
+    const OpenFiles::File* file = files.Find(handle);
+    if (file == nullptr || !file->isDevice) {
       return Status::Refused(Refusal::kInvalidHandle,
                              "raw mode of handle " + std::to_string(handle));
     }
@@ -329,64 +324,36 @@ class HostDos final : public Dos {
   }
 
  private:
-  Handle Add(OpenEntry entry) {
-    Handle handle = nextHandle++;
-    handles.emplace(handle, entry);
-    return handle;
-  }
-
-  std::string NameOf(Handle handle) const {
-    if (handle == kStandardInput) return "standard input";
-    if (handle == kStandardOutput) return "standard output";
-    auto it = handles.find(handle);
-    return it == handles.end() ? "handle " + std::to_string(handle) : it->second.name;
-  }
-
-  // Whether a handle was opened for `access`; the standard handles are.
-  bool Allows(Handle handle, Access access) const {
-    if (handle == kStandardInput || handle == kStandardOutput) return true;
-    auto it = handles.find(handle);
-    if (it == handles.end()) return true;
-    return access == Access::kRead ? it->second.readable : it->second.writable;
-  }
-
   // A handle this program opened is a regular file unless it is a device:
-  // only those are opened. The standard handles are asked.
-  bool IsRegularFile(Handle handle) const {
-    auto it = handles.find(handle);
-    if (it != handles.end()) return !it->second.isDevice;
+  // only those are opened. The standard handles' `fd` is asked.
+  bool IsRegularFile(Handle handle, int fd) const {
+    const OpenFiles::File* file = files.Find(handle);
+    if (file != nullptr) return !file->isDevice;
     struct stat info;
-    return fstat(FdOf(handle), &info) == 0 && S_ISREG(info.st_mode);
-  }
-
-  int FdOf(Handle handle) const {
-    if (handle == kStandardInput) return settings.standardInputFd;
-    if (handle == kStandardOutput) return settings.standardOutputFd;
-    auto it = handles.find(handle);
-    return it == handles.end() ? -1 : it->second.fd;
+    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   }
 
   Status OpenDevice(shared::DosDevice device, Access access, std::string_view path,
                     std::string_view context, Handle* handle) {
-    OpenEntry entry;
+    OpenFiles::File entry;
     entry.name = std::string(path);
     entry.readable = access == Access::kRead;
     entry.writable = access == Access::kWrite;
     entry.isDevice = true;
     if (device == shared::DosDevice::kNul) {
-      entry.fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+      entry.handle.Reset(::open("/dev/null", O_RDWR | O_CLOEXEC));
     } else if (device == shared::DosDevice::kConsole) {
       // DOS's CON device: its bytes go through standard input and output,
       // and it answers as the console whatever those are, as on DOS.
       int source = access == Access::kRead ? settings.standardInputFd : settings.standardOutputFd;
-      entry.fd = fcntl(source, F_DUPFD_CLOEXEC, 3);
+      entry.handle.Reset(fcntl(source, F_DUPFD_CLOEXEC, 3));
       entry.consoleInput = true;
       entry.consoleOutput = true;
     } else {
       return Status::Refused(Refusal::kDeviceUnavailable, context);
     }
-    if (entry.fd < 0) return HostError(errno, context, Refusal::kDeviceUnavailable);
-    *handle = Add(entry);
+    if (!entry.handle.valid()) return HostError(errno, context, Refusal::kDeviceUnavailable);
+    *handle = files.Add(std::move(entry));
     return Status::Ok();
   }
 
@@ -482,8 +449,7 @@ class HostDos final : public Dos {
   // The aliases in the current directories' DOS names, by the directory
   // they are in, kept for the run.
   shared::KeptAliases keptAliases;
-  std::map<Handle, OpenEntry> handles;
-  Handle nextHandle = 5;
+  OpenFiles files;
 };
 
 }  // namespace
