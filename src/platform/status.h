@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,8 +47,11 @@ class Status {
   static Status Refused(Refusal refusal, std::string_view context, std::string_view detail = {});
 
   bool ok() const { return detail == nullptr; }
-  /// REQUIRES: !ok().
-  Refusal refusal() const { return detail->kind; }
+  /// What was refused; none on success.
+  std::optional<Refusal> refusal() const {
+    if (detail == nullptr) return std::nullopt;
+    return detail->kind;
+  }
   /// Empty on success.
   std::string_view message() const;
 

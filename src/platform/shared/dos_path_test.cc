@@ -11,7 +11,7 @@ namespace {
 std::string Parse(Dos& dos, std::string_view path) {
   DosPath parsed;
   Status status = ParseDosPath(path, dos, "open", &parsed);
-  if (!status.ok()) return std::string(RefusalName(status.refusal()));
+  if (!status.ok()) return std::string(RefusalName(*status.refusal()));
   if (parsed.device != DosDevice::kNone) return "device";
   std::string text{parsed.drive, ':'};
   for (const std::string& component : parsed.components) text += "\\" + component;

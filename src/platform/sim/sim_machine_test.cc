@@ -90,7 +90,7 @@ TEST(SimMachine, FaultsFireOnTheNthMatchingCallOnceOrFromThenOn) {
     Handle handle;
     platform::Status status = machine.dos.Open(path, Access::kRead, &handle);
     if (status.ok()) machine.dos.Close(handle);
-    return status.ok() ? std::string("ok") : std::string(RefusalName(status.refusal()));
+    return status.ok() ? std::string("ok") : std::string(RefusalName(*status.refusal()));
   };
   EXPECT_EQ(open("C:\\A.TXT"), "ok");
   EXPECT_EQ(open("C:\\B.TXT"), "ok");  // another path does not count
@@ -129,7 +129,7 @@ TEST(SimMachine, FaultsOnTheSameCallsCountEveryCall) {
     std::uint8_t bytes[2];
     std::size_t got;
     platform::Status status = machine.dos.Read(handle, bytes, &got);
-    results.push_back(status.ok() ? "ok" : std::string(RefusalName(status.refusal())));
+    results.push_back(status.ok() ? "ok" : std::string(RefusalName(*status.refusal())));
     machine.dos.Close(handle);
   }
   EXPECT_EQ(results, (std::vector<std::string>{"ok", "read fault", "drive not ready", "ok"}));

@@ -39,7 +39,7 @@ Status OpenAndClose(Dos& dos, std::string_view path, Access access) {
 std::string ReadStart(Dos& dos, std::string_view path) {
   Handle handle;
   Status status = dos.Open(path, Access::kRead, &handle);
-  if (!status.ok()) return std::string(RefusalName(status.refusal()));
+  if (!status.ok()) return std::string(RefusalName(*status.refusal()));
   std::uint8_t bytes[64];
   std::size_t got = 0;
   dos.Read(handle, bytes, &got);
@@ -73,7 +73,7 @@ FromEnvironment DosFromEnvironment(const std::map<std::string, std::string>& var
 std::string CurrentDirectoryOf(Dos& dos, char drive) {
   std::string directory;
   Status status = dos.CurrentDirectory(drive, &directory);
-  return status.ok() ? directory : std::string(RefusalName(status.refusal()));
+  return status.ok() ? directory : std::string(RefusalName(*status.refusal()));
 }
 
 TEST(HostDos, NothingOutsideTheDriveCanBeReached) {
