@@ -64,8 +64,9 @@ class Program final : public platform::ExhaustionHandler {
   /// (at least twice its capacity, as the standard library would grow it),
   /// the platform is asked for that block first, and a refusal fails with
   /// "out of memory for " + `what` + `path`, `text` left as it was.
-  void Append(std::string& text, std::string_view bytes, std::string_view what,
-              std::string_view path = {}) {
+  /// Inlined: most appends fit, and then the check is all it adds.
+  [[gnu::always_inline]] void Append(std::string& text, std::string_view bytes,
+                                     std::string_view what, std::string_view path = {}) {
     if (bytes.size() > text.capacity() - text.size()) Grow(text, bytes.size(), what, path);
     text.append(bytes.data(), bytes.size());
   }
