@@ -50,8 +50,13 @@ void Program::AllowTermination() {
 
 void Program::Opened(OpenFile* file) { openFiles.push_back(file); }
 
+// Files are mostly closed in the reverse order of their opening: the
+// search starts from the last one opened.
 void Program::Closed(OpenFile* file) {
-  openFiles.erase(std::remove(openFiles.begin(), openFiles.end(), file), openFiles.end());
+  for (std::size_t i = openFiles.size(); i > 0; --i) {
+    if (openFiles[i - 1] == file)
+      openFiles.erase(openFiles.begin() + static_cast<std::ptrdiff_t>(i - 1));
+  }
 }
 
 void Program::End(ExitStatus status) {
