@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 #include "textio/exit_status.h"
@@ -23,6 +22,12 @@ class OpenFile {
 
  protected:
   ~OpenFile() = default;
+
+ private:
+  friend class Program;
+  // The file opened before this one and still open, while it is
+  // registered: the program's open files are a list through them.
+  OpenFile* openedBefore = nullptr;
 };
 
 /// Where failures go. The program's driver supplies it (the failure paths
@@ -82,7 +87,8 @@ class Program final : public platform::ExhaustionHandler {
   void DeferTermination();
   void AllowTermination();
 
-  /// Registers a file as open, or as closed again.
+  /// Registers a file as open, or as closed again (a file not registered
+  /// is left alone). REQUIRES for Opened: `file` is not registered.
   void Opened(OpenFile* file);
   void Closed(OpenFile* file);
 
@@ -97,7 +103,7 @@ class Program final : public platform::ExhaustionHandler {
 
   platform::Platform machine;
   FailureSink* failures = nullptr;
-  std::vector<OpenFile*> openFiles;
+  OpenFile* lastOpened = nullptr;  // the list of open files; null when empty
   bool formerBreakChecking;
   bool terminationDeferred = false;
 };
