@@ -120,9 +120,9 @@ bool PathBuilder::AddAll(std::string_view text, char endSeparator, std::string_v
       return false;
     }
     // The name part: eight bytes at most; a ninth starts the extension.
-    char c = 0;
-    for (; next != end; ++next) {
-      c = *next;
+    const char* const nameStop = end - next > 8 ? next + 8 : end;
+    for (; next != nameStop; ++next) {
+      char c = *next;
       char upper = UpperLetter(c);
       if (upper == 0) {
         if (IsDosSeparator(c) || c == '.') break;
@@ -132,16 +132,15 @@ bool PathBuilder::AddAll(std::string_view text, char endSeparator, std::string_v
         }
         upper = c;
       }
-      if (out - shape == 8) break;
       *out++ = upper;
     }
-    if (next != end && !IsDosSeparator(c)) {
+    if (next != end && !IsDosSeparator(*next)) {
       // The extension: three bytes kept, the rest only checked.
       *out++ = '.';
-      if (c == '.') ++next;
+      if (*next == '.') ++next;
       char* const extension = out;
       for (; next != end; ++next) {
-        c = *next;
+        char c = *next;
         char upper = UpperLetter(c);
         if (upper == 0) {
           if (IsDosSeparator(c)) break;
