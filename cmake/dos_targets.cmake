@@ -14,17 +14,18 @@ set(linker_script ${CMAKE_SOURCE_DIR}/${runtime}/doorhop.ld)
 # the probe's. The objects are LLVM bitcode, and the link optimises them
 # as one program (-flto): calls through the platform interfaces go
 # straight to the one implementation there is (-fwhole-program-vtables,
-# nothing being seen from outside), and code that several functions share
-# becomes a function of its own (the machine outliner). A switch tests its
-# cases one by one rather than through a table of addresses, and the stack
-# is kept to 4 bytes rather than padded to 16 at every call. These are
-# here rather than among the toolchain's flags, which a build directory
-# keeps from its first configure.
+# nothing being seen from outside). A switch tests its cases one by one
+# rather than through a table of addresses, and the stack is kept to 4
+# bytes rather than padded to 16 at every call. The machine outliner is
+# left off: the some 480 bytes it saves cost a call and a return in the
+# code that runs for every byte and every item. These are here rather
+# than among the toolchain's flags, which a build directory keeps from
+# its first configure.
 include_directories(src)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${DOORHOP_WARNINGS}>"
   "$<$<COMPILE_LANGUAGE:CXX>:-flto;-fwhole-program-vtables;-fvisibility=hidden>"
   "$<$<COMPILE_LANGUAGE:CXX>:-fno-jump-tables;-mstack-alignment=4>")
-add_link_options(--lto-whole-program-visibility "SHELL:-mllvm -enable-machine-outliner=always")
+add_link_options(--lto-whole-program-visibility)
 
 # An MZ executable `name`.EXE in `directory` of the build, from `ARGN`.
 function(dos_executable target directory name)

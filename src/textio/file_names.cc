@@ -1,6 +1,5 @@
 #include "textio/file_names.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/shared/dos_path.h"
@@ -29,13 +28,6 @@ NamedDevice DeviceOf(std::string_view path) {
   return NamedDevice::kNone;
 }
 
-CompletedPath Bad(std::string_view problem) {
-  CompletedPath result;
-  result.kind = CompletedPath::Kind::kBadName;
-  result.problem = problem;
-  return result;
-}
-
 bool HoldsForbiddenByte(std::string_view text) {
   for (char c : text) {
     if (platform::shared::IsForbiddenInName(static_cast<unsigned char>(c))) return true;
@@ -43,37 +35,16 @@ bool HoldsForbiddenByte(std::string_view text) {
   return false;
 }
 
-// The 8.3 shape of a component other than "." and "..", upper-cased,
-// into `shaped`; its length, or 0 when the component is a bad name.
-std::size_t ShapeComponent(std::string_view component, char (&shaped)[12]) {
-  if (component.front() == '.') return 0;  // ".x", "...": bad after a leading dot
-  std::size_t length = 0;
-  std::size_t nameLength = 0;
-  bool inExtension = false;
-  std::size_t extensionLength = 0;
-  for (char c : component) {
-    c = platform::shared::UpperDosChar(c);
-    if (c == '.') {
-      if (inExtension) return 0;  // a second dot
-      inExtension = true;
-      shaped[length++] = '.';
-      continue;
-    }
-    if (!inExtension) {
-      if (nameLength == 8) {
-        inExtension = true;  // the ninth byte starts the extension
-        shaped[length++] = '.';
-      } else {
-        ++nameLength;
-        shaped[length++] = c;
-        continue;
-      }
-    }
-    if (extensionLength < 3) shaped[length++] = c;
-    ++extensionLength;
-  }
-  return length;
+// A letter of either case upper-cased, as UpperDosChar does; 0 for any
+// other byte. One test tells the letters, most bytes of a path, from the
+// rest, which UpperDosChar leaves as they are.
+char UpperLetter(char c) {
+  auto upper = static_cast<unsigned char>(c & 0xDF);
+  return static_cast<unsigned>(upper - 'A') < 26u ? static_cast<char>(upper) : 0;
 }
+
+constexpr std::string_view kForbiddenByte = "a byte no file name may hold";
+constexpr std::string_view kNot83 = "a component that breaks the 8.3 rules";
 
 // The completed path as it is built: the drive, its colon and the root's
 // separator, then the pieces, each a component and the separator written
@@ -91,7 +62,10 @@ class PathBuilder {
   }
 
   // Applies the components of `text`, the last one followed by
-  // `endSeparator` (0: none); false on a bad name, with `*problem`.
+  // `endSeparator` (0: none), in one pass that shapes, upper-cases and
+  // checks each byte; false on a bad name, with `*problem`. A byte no
+  // name may hold is found with the first problem the pass meets, which
+  // may be another: the caller looks for such a byte again then.
   bool AddAll(std::string_view text, char endSeparator, std::string_view* problem);
 
   // The completed path into `*path`: unless the path ends in a separator,
@@ -103,14 +77,19 @@ class PathBuilder {
 
  private:
   static constexpr std::size_t kRoot = 3;
+  // The longest the kept pieces may grow: the longest path and the
+  // separator written after its last component.
+  static constexpr std::size_t kKept = kMaxCompletedPath + 1;
+  // The most bytes a component's shape takes: eight, a dot and three.
+  static constexpr std::size_t kLongestShape = 12;
 
-  bool Add(std::string_view component, char separator, std::string_view* problem);
-  void Push(std::string_view text, char separator);
   // Drops the last piece; false when there is none. A piece that another
   // component follows ends in its separator.
   bool Pop();
 
-  char bytes[kMaxCompletedPath + 1];
+  // A component is shaped where it would be kept, right after the kept
+  // pieces, and then kept or only counted.
+  char bytes[kKept + kLongestShape];
   std::size_t length = kRoot;
   std::size_t unkept = 0;
   // The lowest of the pieces not kept that holds a component, counted from
@@ -119,57 +98,76 @@ class PathBuilder {
 };
 
 bool PathBuilder::AddAll(std::string_view text, char endSeparator, std::string_view* problem) {
-  for (std::size_t i = 0; i <= text.size();) {
-    std::size_t end = i;
-    while (end < text.size() && !IsDosSeparator(text[end])) ++end;
-    if (end == i && i == text.size()) break;  // after a separator at the end
-    char separator = end < text.size() ? text[end] : endSeparator;
-    if (!Add(text.substr(i, end - i), separator, problem)) return false;
-    i = end + 1;
-  }
-  return true;
-}
-
-// Whether a completed path names the console: CON, with or without an
-// extension, in any directory.
-bool NamesTheConsole(std::string_view path) {
-  std::size_t last = path.size();
-  while (last > 0 && !platform::shared::IsDosSeparator(path[last - 1])) --last;
-  return platform::shared::DeviceNamed(path.substr(last)) == platform::shared::DosDevice::kConsole;
-}
-
-bool PathBuilder::Add(std::string_view component, char separator, std::string_view* problem) {
-  bool dots = !component.empty() && component.size() <= 2 && component.front() == '.' &&
-              component.back() == '.';
-  if (dots && component.size() == 1) return true;  // ".": dropped, with its separator
-  if (dots) {                                      // ".."
-    if (Pop()) return true;
-    *problem = "\"..\" above the root";
-    return false;
-  }
-  char shaped[12];
-  std::size_t shapedLength = 0;
-  if (!component.empty()) {
-    shapedLength = ShapeComponent(component, shaped);
-    if (shapedLength == 0) {
-      *problem = "a component that breaks the 8.3 rules";
+  using platform::shared::IsForbiddenInName;
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  while (next != end) {
+    char* const shape = bytes + length;
+    char* out = shape;
+    if (*next == '.') {
+      // ".", "..", or a name that begins with a dot: bad.
+      const char* after = next + 1;
+      if (after != end && *after == '.') ++after;
+      if (after != end && !IsDosSeparator(*after)) {
+        *problem = kNot83;
+        return false;
+      }
+      bool up = after - next == 2;
+      next = after == end ? end : after + 1;
+      if (!up) continue;  // ".": dropped, with its separator
+      if (Pop()) continue;
+      *problem = "\"..\" above the root";
       return false;
     }
+    // The name part: eight bytes at most; a ninth starts the extension.
+    const char* const nameStop = end - next > 8 ? next + 8 : end;
+    for (; next != nameStop; ++next) {
+      char c = *next;
+      char upper = UpperLetter(c);
+      if (upper == 0) {
+        if (IsDosSeparator(c) || c == '.') break;
+        if (IsForbiddenInName(static_cast<unsigned char>(c))) {
+          *problem = kForbiddenByte;
+          return false;
+        }
+        upper = c;
+      }
+      *out++ = upper;
+    }
+    if (next != end && !IsDosSeparator(*next)) {
+      // The extension: three bytes kept, the rest only checked.
+      *out++ = '.';
+      if (*next == '.') ++next;
+      char* const extension = out;
+      for (; next != end; ++next) {
+        char c = *next;
+        char upper = UpperLetter(c);
+        if (upper == 0) {
+          if (IsDosSeparator(c)) break;
+          if (c == '.') {
+            *problem = kNot83;  // a second dot
+            return false;
+          }
+          if (IsForbiddenInName(static_cast<unsigned char>(c))) {
+            *problem = kForbiddenByte;
+            return false;
+          }
+          upper = c;
+        }
+        if (out - extension < 3) *out++ = upper;
+      }
+    }
+    std::size_t shaped = static_cast<std::size_t>(out - shape);
+    char separator = next != end ? *next++ : endSeparator;
+    if (unkept == 0 && length + shaped + (separator != 0 ? 1 : 0) <= kKept) {
+      length += shaped;
+      if (separator != 0) bytes[length++] = separator;
+      continue;
+    }
+    ++unkept;
+    if (shaped != 0 && lowestUnkeptComponent == 0) lowestUnkeptComponent = unkept;
   }
-  Push(std::string_view(shaped, shapedLength), separator);
   return true;
-}
-
-void PathBuilder::Push(std::string_view text, char separator) {
-  std::size_t need = text.size() + (separator != 0 ? 1 : 0);
-  if (unkept == 0 && length + need <= sizeof bytes) {
-    std::copy(text.begin(), text.end(), bytes + length);
-    length += text.size();
-    if (separator != 0) bytes[length++] = separator;
-    return;
-  }
-  ++unkept;
-  if (!text.empty() && lowestUnkeptComponent == 0) lowestUnkeptComponent = unkept;
 }
 
 bool PathBuilder::Pop() {
@@ -201,22 +199,36 @@ bool PathBuilder::Finish(bool endsInSeparator, PathText* path) {
   return true;
 }
 
-}  // namespace
+// Whether a completed path names the console: CON, with or without an
+// extension, in any directory. Its bytes are upper-cased, and byte 2 is
+// the root's separator.
+bool NamesTheConsole(const PathText& path) {
+  const char* end = path.data() + path.size();
+  const char* name = end;
+  while (!IsDosSeparator(name[-1])) --name;
+  return (end - name == 3 || (end - name > 3 && name[3] == '.')) && name[0] == 'C' &&
+         name[1] == 'O' && name[2] == 'N';
+}
 
-CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
-  if (path.empty()) return Bad("an empty file name");
-  if (NamedDevice device = DeviceOf(path); device != NamedDevice::kNone) {
-    CompletedPath result;
-    result.kind = CompletedPath::Kind::kDevice;
-    result.device = device;
-    return result;
+// CompletePath's work: the kind of the answer, and with it the completed
+// path, the device or the problem.
+CompletedPath::Kind Complete(platform::Dos& dos, std::string_view path, PathText* completed,
+                             NamedDevice* device, std::string* problem) {
+  using Kind = CompletedPath::Kind;
+  if (path.empty()) {
+    *problem = "an empty file name";
+    return Kind::kBadName;
   }
+  if (*device = DeviceOf(path); *device != NamedDevice::kNone) return Kind::kDevice;
 
   bool ownDrive = platform::shared::HasDrivePrefix(path);
   char drive = ownDrive ? platform::shared::DriveOfLetter(path[0]) : dos.CurrentDrive();
   std::string_view rest = path;
   if (ownDrive) {
-    if (drive == 0) return Bad("a drive that is no letter");
+    if (drive == 0) {
+      *problem = "a drive that is no letter";
+      return Kind::kBadName;
+    }
     rest.remove_prefix(2);
   }
   // A relative path starts at the drive's current directory.
@@ -225,40 +237,49 @@ CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
   std::string current;
   if (!fromRoot) {
     if (platform::Status status = dos.CurrentDirectory(drive, &current); !status.ok()) {
-      CompletedPath result;
-      result.kind = CompletedPath::Kind::kDeviceUnavailable;
-      result.problem = status.message();
-      return result;
+      *problem = status.message();
+      return Kind::kDeviceUnavailable;
     }
   }
-  if (HoldsForbiddenByte(current) || HoldsForbiddenByte(rest)) {
-    return Bad("a byte no file name may hold");
-  }
   PathBuilder builder(drive, fromRoot ? rest.front() : '\\');
-  std::string_view problem;
+  std::string_view found;
   if (fromRoot) rest.remove_prefix(1);
-  if (!builder.AddAll(current, '\\', &problem) || !builder.AddAll(rest, 0, &problem)) {
-    return Bad(problem);
+  if (!builder.AddAll(current, '\\', &found) || !builder.AddAll(rest, 0, &found)) {
+    // A byte no name may hold is the problem wherever it stands.
+    if (HoldsForbiddenByte(current) || HoldsForbiddenByte(rest)) found = kForbiddenByte;
+    *problem = found;
+    return Kind::kBadName;
   }
+  if (!builder.Finish(endsInSeparator, completed)) {
+    *problem = "a path longer than 129 bytes";
+    return Kind::kBadName;
+  }
+  return Kind::kPath;
+}
+
+}  // namespace
+
+CompletedPath CompletePath(platform::Dos& dos, std::string_view path) {
   CompletedPath result;
-  if (!builder.Finish(endsInSeparator, &result.path)) return Bad("a path longer than 129 bytes");
-  result.kind = CompletedPath::Kind::kPath;
+  result.kind = Complete(dos, path, &result.path, &result.device, &result.problem);
   return result;
 }
 
 PathText CompletePathOrFail(Program& program, std::string_view path) {
-  CompletedPath completed = CompletePath(program.dos(), path);
-  switch (completed.kind) {
+  PathText completed;
+  NamedDevice device = NamedDevice::kNone;
+  std::string problem;
+  switch (Complete(program.dos(), path, &completed, &device, &problem)) {
     case CompletedPath::Kind::kPath:
-      if (NamesTheConsole(completed.path)) break;
-      return completed.path;
+      if (NamesTheConsole(completed)) break;
+      return completed;
     case CompletedPath::Kind::kBadName:
-      program.Fail({"bad file name \"", path, "\": ", completed.problem});
+      program.Fail({"bad file name \"", path, "\": ", problem});
     case CompletedPath::Kind::kDeviceUnavailable:
-      program.Fail({"open \"", path, "\": ", completed.problem});
+      program.Fail({"open \"", path, "\": ", problem});
     case CompletedPath::Kind::kDevice:
-      if (completed.device == NamedDevice::kConsole || completed.device == NamedDevice::kKeyboard ||
-          completed.device == NamedDevice::kScreen) {
+      if (device == NamedDevice::kConsole || device == NamedDevice::kKeyboard ||
+          device == NamedDevice::kScreen) {
         break;
       }
       program.Fail({"open \"", path, "\": device not available"});

@@ -98,6 +98,32 @@ TEST(CompletePath, CompletesAndChecksAsDosDoes) {
   EXPECT_TRUE(machine.dos.CallsOf(platform::sim::Op::kOpen).empty());
 }
 
+// The problem named is the first by kind: a byte no name may hold, wherever
+// it stands, before anything wrong with the components; among those, the
+// first met.
+TEST(CompletePath, NamesTheProblemThatComesFirst) {
+  struct Case {
+    const char* path;
+    const char* problem;
+  } cases[] = {
+      {"C:\\..\\A+B", "a byte no file name may hold"},
+      {"C:\\.X\\A;B", "a byte no file name may hold"},
+      {"C:\\A.B.C\\D*", "a byte no file name may hold"},
+      {"C:\\A.B.C\\..\\..\\..", "a component that breaks the 8.3 rules"},
+      {"C:\\..\\A.B.C", "\"..\" above the root"},
+  };
+  platform::sim::SimMachine machine;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    CompletedPath completed = CompletePath(machine.dos, c.path);
+    EXPECT_EQ(completed.kind, Kind::kBadName);
+    EXPECT_EQ(completed.problem, c.problem);
+  }
+  // The current directory's bytes count as the path's own.
+  machine.dos.SetCurrentDirectory('C', "A+B");
+  EXPECT_EQ(CompletePath(machine.dos, "..\\..").problem, "a byte no file name may hold");
+}
+
 TEST(CompletePath, APathWithoutADriveTakesTheCurrentDrive) {
   platform::sim::SimMachine machine;
   machine.dos.SetCurrentDirectory('D', "DOORS");

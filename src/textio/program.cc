@@ -48,19 +48,31 @@ void Program::AllowTermination() {
   machine.dos.AllowTermination();
 }
 
-void Program::Opened(OpenFile* file) { openFiles.push_back(file); }
+void Program::Opened(OpenFile* file) {
+  file->openedBefore = lastOpened;
+  lastOpened = file;
+}
 
+// Files are mostly closed in the reverse order of their opening: the
+// search starts from the last one opened.
 void Program::Closed(OpenFile* file) {
-  openFiles.erase(std::remove(openFiles.begin(), openFiles.end(), file), openFiles.end());
+  for (OpenFile** link = &lastOpened; *link != nullptr; link = &(*link)->openedBefore) {
+    if (*link == file) {
+      *link = file->openedBefore;
+      file->openedBefore = nullptr;
+      return;
+    }
+  }
 }
 
 void Program::End(ExitStatus status) {
   // A file is taken off the list before it is closed, so that a failure
   // while it closes (which ends the program from here again) never meets
   // the same file twice.
-  while (!openFiles.empty()) {
-    OpenFile* file = openFiles.back();
-    openFiles.pop_back();
+  while (lastOpened != nullptr) {
+    OpenFile* file = lastOpened;
+    lastOpened = file->openedBefore;
+    file->openedBefore = nullptr;
     file->CloseAtEnd();
   }
   AllowTermination();

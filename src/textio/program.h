@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 #include "textio/exit_status.h"
@@ -23,6 +22,12 @@ class OpenFile {
 
  protected:
   ~OpenFile() = default;
+
+ private:
+  friend class Program;
+  // The file opened before this one and still open, while it is
+  // registered: the program's open files are a list through them.
+  OpenFile* openedBefore = nullptr;
 };
 
 /// Where failures go. The program's driver supplies it (the failure paths
@@ -64,8 +69,9 @@ class Program final : public platform::ExhaustionHandler {
   /// (at least twice its capacity, as the standard library would grow it),
   /// the platform is asked for that block first, and a refusal fails with
   /// "out of memory for " + `what` + `path`, `text` left as it was.
-  void Append(std::string& text, std::string_view bytes, std::string_view what,
-              std::string_view path = {}) {
+  /// Inlined: most appends fit, and then the check is all it adds.
+  [[gnu::always_inline]] void Append(std::string& text, std::string_view bytes,
+                                     std::string_view what, std::string_view path = {}) {
     if (bytes.size() > text.capacity() - text.size()) Grow(text, bytes.size(), what, path);
     text.append(bytes.data(), bytes.size());
   }
@@ -81,7 +87,8 @@ class Program final : public platform::ExhaustionHandler {
   void DeferTermination();
   void AllowTermination();
 
-  /// Registers a file as open, or as closed again.
+  /// Registers a file as open, or as closed again (a file not registered
+  /// is left alone). REQUIRES for Opened: `file` is not registered.
   void Opened(OpenFile* file);
   void Closed(OpenFile* file);
 
@@ -96,7 +103,7 @@ class Program final : public platform::ExhaustionHandler {
 
   platform::Platform machine;
   FailureSink* failures = nullptr;
-  std::vector<OpenFile*> openFiles;
+  OpenFile* lastOpened = nullptr;  // the list of open files; null when empty
   bool formerBreakChecking;
   bool terminationDeferred = false;
 };

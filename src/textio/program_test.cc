@@ -85,5 +85,46 @@ TEST(Program, AFailureAllowsTerminationAgain) {
   EXPECT_TRUE(sim.machine.Violations().empty());
 }
 
+// A file that notes when the end of the program closes it; one may
+// close another at the same time, or fail while it closes.
+class NotedFile final : public OpenFile {
+ public:
+  NotedFile(Program& program, std::string& log, char name)
+      : program(program), log(log), name(name) {}
+  void CloseAtEnd() override {
+    log += name;
+    program.Closed(this);  // as a file's own Close does: a file no longer listed
+    if (alsoCloses != nullptr) program.Closed(alsoCloses);
+    if (fails) program.Fail("close failed");
+  }
+  OpenFile* alsoCloses = nullptr;
+  bool fails = false;
+
+ private:
+  Program& program;
+  std::string& log;
+  char name;
+};
+
+TEST(Program, TheEndClosesTheFilesStillOpenLastOpenedFirstAndEachOnce) {
+  ProgramOnSim sim;
+  Program& program = *sim.program;
+  std::string log;
+  NotedFile a(program, log, 'a'), b(program, log, 'b'), c(program, log, 'c'), d(program, log, 'd'),
+      e(program, log, 'e');
+  program.Opened(&a);
+  program.Opened(&b);
+  program.Opened(&c);
+  program.Opened(&d);
+  program.Closed(&b);  // closed in the middle of the list
+  program.Closed(&e);  // never opened
+  program.Opened(&b);  // opened again, last
+  d.alsoCloses = &c;   // closing d closes c too: it is not closed again
+  d.fails = true;      // and the failure ends the program from the end again
+  program.SetFailureSink(nullptr);
+  EXPECT_THROW(program.End(ExitStatus::kSuccess), platform::sim::ProgramEnded);
+  EXPECT_EQ(log, "bda");
+}
+
 }  // namespace
 }  // namespace doorhop::textio

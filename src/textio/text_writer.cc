@@ -38,14 +38,27 @@ void TextWriter::Open(std::string_view name, OnFailedWrite whenAWriteFails) {
 }
 
 void TextWriter::WriteLine(std::string_view text) {
-  for (char c : text) {
-    auto b = static_cast<std::uint8_t>(c);
-    if (isDevice && b == 0x1A) continue;
-    Append(b);
+  if (isDevice) {
+    for (const char& c : text) {
+      if (c != 0x1A) Put({&c, 1});
+    }
+  } else {
+    Put(text);
   }
-  Append(0x0D);
-  Append(0x0A);
+  Put("\r\n");
   if (isDevice) Flush(FileOnFailure::kLeftOpen);
+}
+
+void TextWriter::Put(std::string_view bytes) {
+  for (;;) {
+    std::size_t room = capacity - count;
+    std::size_t taken = bytes.size() < room ? bytes.size() : room;
+    bytes.copy(reinterpret_cast<char*>(buffer) + count, taken);
+    count += taken;
+    bytes.remove_prefix(taken);
+    if (bytes.empty()) return;
+    Flush(FileOnFailure::kLeftOpen);
+  }
 }
 
 void TextWriter::Close() {

@@ -57,16 +57,15 @@ class TextWriter final : public OpenFile {
   // or leaves it open for the end of the program.
   enum class FileOnFailure : std::uint8_t { kLeftOpen, kClosedFirst };
 
-  void Append(std::uint8_t b) {
-    if (count == capacity) Flush(FileOnFailure::kLeftOpen);
-    buffer[count++] = b;
-  }
+  // Appends `bytes` to the buffer, and writes out every buffer they fill
+  // that more of them follow.
+  void Put(std::string_view bytes);
   // `onRefusal` is what a refused write does with the file; a short write
   // always closes it first.
   void Flush(FileOnFailure onRefusal);
   [[noreturn]] void FailWrite(FileOnFailure file, std::string_view failure);
 
-  // The fields read at every byte come first, near the object's start,
+  // The fields every put reads come first, near the object's start,
   // where the DOS build reaches them with the shortest instructions.
   Program& program;
   std::size_t capacity = kBlockSize;

@@ -9,13 +9,21 @@
 
 extern "C" {
 
-// Four bytes a move, then the one to three left.
+// Four bytes a move, then the one to three left. The count is kept in EDX,
+// which the call hands over free, rather than in a register to be saved.
 void* memcpy(void* to, const void* from, std::size_t count) {
   void* target = to;
-  std::size_t words = count / 4;
-  asm volatile("rep movsl" : "+D"(target), "+S"(from), "+c"(words) : : "memory");
-  count %= 4;
-  asm volatile("rep movsb" : "+D"(target), "+S"(from), "+c"(count) : : "memory");
+  std::size_t kept;
+  asm volatile(
+      "movl %%ecx, %%edx\n\t"
+      "shrl $2, %%ecx\n\t"
+      "rep movsl\n\t"
+      "movl %%edx, %%ecx\n\t"
+      "andl $3, %%ecx\n\t"
+      "rep movsb"
+      : "+D"(target), "+S"(from), "+c"(count), "=&d"(kept)
+      :
+      : "memory");
   return to;
 }
 
