@@ -456,8 +456,10 @@ void DiskFilesAreNoDevices(ContractMachine& machine, Checks& checks) {
   checks.That(dos.GetDeviceInfo(handle, &info).ok() && !info.isDevice && !info.isConsoleInput &&
                   !info.isConsoleOutput,
               "a disk file is no device");
-  checks.That(Refuses(dos.SetRawMode(handle), Refusal::kInvalidHandle),
-              "raw mode of a disk file is kInvalidHandle");
+  Status raw = dos.SetRawMode(handle);
+  checks.That(Refuses(raw, Refusal::kInvalidHandle), "raw mode of a disk file is kInvalidHandle");
+  checks.That(StartsWith(raw.message(), "raw mode C:\\DATA.TXT: "),
+              "the refusal names the file by its path");
   checks.That(dos.Close(handle).ok(), "a close");
 }
 

@@ -68,11 +68,6 @@ std::string OpeningContext(bool create, std::string_view path) {
   return Joined(create ? "create " : "open ", path);
 }
 
-// What a refusal of a call on a device's handle names.
-std::string DeviceContext(std::string_view what, Handle handle) {
-  return Joined(what, " of handle " + Decimal(handle));
-}
-
 }  // namespace
 
 Status MsDos::Open(std::string_view path, Access access, Handle* handle) {
@@ -205,7 +200,7 @@ Status MsDos::DeviceBits(Handle handle, std::string_view what, std::uint16_t* bi
   std::uint32_t ax = 0x4400;
   std::uint32_t dx = 0;
   if (!AskDos(ax, static_cast<std::uint16_t>(handle), 0, dx)) {
-    return Refused(DeviceContext(what, handle));
+    return Refused(Joined(what, " " + NameOf(handle)));
   }
   *bits = static_cast<std::uint16_t>(dx);
   return Status::Ok();
@@ -233,11 +228,11 @@ Status MsDos::SetRawMode(Handle handle) {
   Status status = DeviceBits(handle, "raw mode", &bits);
   if (!status.ok()) return status;
   if ((bits & 0x80) == 0) {
-    return Status::Refused(Refusal::kInvalidHandle, DeviceContext("raw mode", handle),
+    return Status::Refused(Refusal::kInvalidHandle, Joined("raw mode ", NameOf(handle)),
                            "a disk file");
   }
   if (!CallDos(0x4401, static_cast<std::uint16_t>(handle), 0, (bits & 0xFFu) | 0x20u)) {
-    return Refused(DeviceContext("raw mode", handle));
+    return Refused(Joined("raw mode ", NameOf(handle)));
   }
   return Status::Ok();
 }

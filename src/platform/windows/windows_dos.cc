@@ -263,7 +263,7 @@ class WindowsDos final : public Dos {
   }
 
   Status GetDeviceInfo(Handle handle, DeviceInfo* info) override {
-    std::string context = "device info of handle " + std::to_string(handle);
+    std::string context = "device info " + files.NameOf(handle);
     if (handle == kStandardInput || handle == kStandardOutput) {
       HANDLE h = handle == kStandardInput ? standardInput : standardOutput;
       DWORD type = GetFileType(h);
@@ -286,7 +286,7 @@ class WindowsDos final : public Dos {
     const OpenFiles::File* file = files.Find(handle);
     if (file == nullptr || !file->isDevice) {
       return Status::Refused(Refusal::kInvalidHandle,
-                             "raw mode of handle " + std::to_string(handle));
+                             "raw mode " + files.NameOf(handle));
     }
     return Status::Ok();  // Windows's devices translate nothing
   }

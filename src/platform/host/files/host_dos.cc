@@ -249,7 +249,7 @@ class HostDos final : public Dos {
   }
 
   Status GetDeviceInfo(Handle handle, DeviceInfo* info) override {
-    std::string context = "device info of handle " + std::to_string(handle);
+    std::string context = "device info " + files.NameOf(handle);
     if (handle == kStandardInput || handle == kStandardOutput) {
       int fd = handle == kStandardInput ? settings.standardInputFd : settings.standardOutputFd;
       struct stat st;
@@ -269,7 +269,7 @@ class HostDos final : public Dos {
     const OpenFiles::File* file = files.Find(handle);
     if (file == nullptr || !file->isDevice) {
       return Status::Refused(Refusal::kInvalidHandle,
-                             "raw mode of handle " + std::to_string(handle));
+                             "raw mode " + files.NameOf(handle));
     }
     return Status::Ok();  // host devices translate nothing
   }
