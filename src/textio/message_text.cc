@@ -1,5 +1,7 @@
 #include "textio/message_text.h"
 
+#include <limits>
+
 namespace doorhop::textio {
 
 std::string Joined(std::initializer_list<std::string_view> pieces) {
@@ -12,6 +14,7 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
 }
 
 BoundedText<20> Decimal(std::size_t value) {
+  static_assert(std::numeric_limits<std::size_t>::digits10 + 1 <= 20, "a size_t in 20 digits");
   char digits[20];
   std::size_t start = sizeof digits;
   do {

@@ -60,7 +60,9 @@ inline void Interrupt(Registers& r) {
 /// answers in, as the handle services and most others do: AX, BX, CX and
 /// DX go in, and AX and DX hold the answer; false when DOS refused the
 /// call (CF), with AX then DOS's error. Only the low 16 bits of each
-/// register count.
+/// register count. The compiler may keep 32-bit values in the other
+/// registers across the call: DOS and the BIOS, as real-mode code, leave
+/// their upper halves alone, and so must anything hooked into INT 21h.
 inline bool AskDos(std::uint32_t& ax, std::uint32_t bx, std::uint32_t cx, std::uint32_t& dx) {
   bool refused;
   asm volatile("int $0x21" : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(refused) : : "memory");
