@@ -189,20 +189,19 @@ void Console::EmitToRedirected(std::string_view bytes) {
   const auto* next = reinterpret_cast<const std::uint8_t*>(bytes.data());
   for (const std::uint8_t* end = next + bytes.size(); next != end; ++next) {
     std::uint8_t b = *next;
+    const std::uint8_t* out = next;
     if (b == kCarriageReturn || b == kLineFeed) {
       write(kLineEnd);
-      write(kLineEnd + 1);
+      out = kLineEnd + 1;
       column = 0;
-      continue;
-    }
-    write(next);
-    if (b == kTab) {
+    } else if (b == kTab) {
       column = (column / kTabStopWidth + 1) * kTabStopWidth;
     } else if (b == kHome || b == kFormFeed) {
       column = 0;
     } else {
       ++column;
     }
+    write(out);
   }
   redirectColumn = column;
 }
