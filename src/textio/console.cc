@@ -118,7 +118,7 @@ void Console::PutFittingText(std::string_view text) {
     EmitToDisplay(text);
   } else if (next != end) {
     ScrollIfFirstOutput();
-    program.display().WriteCells(cursor, std::span(next, end), kAttribute);
+    program.display().WriteCells(cursor, std::span(next, text.size()), kAttribute);
     cursor.column += static_cast<int>(text.size());
   }
 }
@@ -230,7 +230,8 @@ void Console::EmitToDisplay(std::string_view bytes) {
   const auto* next = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::uint8_t* end = next + bytes.size();
   for (;;) {
-    const std::uint8_t* control = FindActingControl(next, end);
+    const std::uint8_t* control = next;
+    while (control != end && !IsActingControl(*control)) ++control;
     PutGlyphs(next, control);
     if (control == end) return;
     ActOnControl(*control);
