@@ -26,17 +26,17 @@ constexpr std::uint8_t kLeft = 0x1D;
 constexpr std::uint8_t kUp = 0x1E;
 constexpr std::uint8_t kDown = 0x1F;
 
-// Indexed by the byte: all of them lie below 20h.
-constexpr std::array<bool, 0x20> kActingControls = [] {
-  std::array<bool, 0x20> acting{};
+// A bit for each of them, by the byte: all of them lie below 20h.
+constexpr std::uint32_t kActingControls = [] {
+  std::uint32_t acting = 0;
   for (std::uint8_t b :
        {kBell, kTab, kLineFeed, kHome, kFormFeed, kCarriageReturn, kRight, kLeft, kUp, kDown}) {
-    acting[b] = true;
+    acting |= std::uint32_t{1} << b;
   }
   return acting;
 }();
 
-bool IsActingControl(std::uint8_t b) { return b < 0x20 && kActingControls[b]; }
+bool IsActingControl(std::uint8_t b) { return b < 0x20 && (kActingControls >> b & 1) != 0; }
 
 // The first byte from `next` on that acts rather than shows, or `end`.
 // Printed text seldom holds a byte below 20h, so four bytes are tested at
