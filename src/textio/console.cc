@@ -99,7 +99,14 @@ void Console::Print(std::string_view text, PrintEnding ending) {
   }
   switch (ending) {
     case PrintEnding::LineEnd:
-      EmitLineEnd();
+      // On the display the step is taken here: the call to EmitLineEnd
+      // cost as much again.
+      if (isOutputRedirected) {
+        EmitLineEnd();
+      } else {
+        ScrollIfFirstOutput();
+        NewLineStep();
+      }
       break;
     case PrintEnding::SameLine:
       break;
@@ -298,7 +305,9 @@ void Console::TabToNextStop() {
            !(displayColumns < kTabStopWidth && cursor.column == displayColumns));
 }
 
-void Console::NewLineStep() {
+// Kept out of line: with the display's scroll in line, every caller
+// would save and restore the registers the scroll takes.
+[[gnu::noinline]] void Console::NewLineStep() {
   cursor.column = 0;
   if (cursor.row < lastTextRow) {
     ++cursor.row;
