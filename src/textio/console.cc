@@ -140,9 +140,12 @@ void Console::MoveToNextZone() {
   } else if (isOutputRedirected) {
     EmitToRedirected(kZoneBlanks.substr(0, static_cast<std::size_t>(blanksToZone)));
   } else {
+    // The blanks end within the row: the zone after them fits it.
     ScrollIfFirstOutput();
     const auto* blanks = reinterpret_cast<const std::uint8_t*>(kZoneBlanks.data());
-    PutGlyphs(blanks, blanks + blanksToZone);
+    program.display().WriteCells(cursor, std::span(blanks, static_cast<std::size_t>(blanksToZone)),
+                                 kAttribute);
+    cursor.column += blanksToZone;
   }
 }
 

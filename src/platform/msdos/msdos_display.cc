@@ -55,10 +55,12 @@ void MsDosDisplay::SetCursor(CellPosition at) {
 // Each glyph goes with the attribute, a word a cell, straight into video
 // memory: LODSB takes the glyph into AL beside the attribute in AH, STOSW
 // stores the cell. The loop takes two cells a turn, after the odd one.
+// The string instructions take only SI and DI, the low words of the
+// offsets: they need no cut to 16 bits.
 void MsDosDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
                               std::uint8_t attribute) {
-  std::uint32_t source = runtime::OffsetOf(glyphs.data());
-  std::uint32_t target = static_cast<std::uint16_t>(pageStart + (at.row * width + at.column) * 2);
+  auto source = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(glyphs.data()));
+  auto target = static_cast<std::uint32_t>(pageStart + (at.row * width + at.column) * 2);
   std::uint32_t count = glyphs.size();
   std::uint32_t cell = std::uint32_t{attribute} << 8;
   asm volatile(
