@@ -1,7 +1,6 @@
 #include "textio/console.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "textio/key_map.h"
@@ -99,8 +98,8 @@ void Console::Print(std::string_view text, PrintEnding ending) {
   }
   switch (ending) {
     case PrintEnding::LineEnd:
-      // On the display the step is taken here: the call to EmitLineEnd
-      // cost as much again.
+      // On the display the new-line step is taken here: the call through
+      // EmitLineEnd cost as much as the step.
       if (isOutputRedirected) {
         EmitLineEnd();
       } else {
