@@ -87,13 +87,11 @@ Console::Console(Program& owner)
 }
 
 void Console::Print(std::string_view text, PrintEnding ending) {
-  int startColumn = CurrentColumn();
-  bool fits =
-      text.size() < kLongText && static_cast<int>(text.size()) <= displayColumns - startColumn;
-  if (fits && !isOutputRedirected) {
+  if (!isOutputRedirected && Fits(text, cursor.column)) {
     PutFittingText(text);
   } else {
-    if (!text.empty() && !fits && startColumn != 0) EmitLineEnd();
+    int startColumn = CurrentColumn();
+    if (!text.empty() && !Fits(text, startColumn) && startColumn != 0) EmitLineEnd();
     EmitBytes(text);
   }
   switch (ending) {
@@ -114,6 +112,10 @@ void Console::Print(std::string_view text, PrintEnding ending) {
       break;
   }
   if (!isOutputRedirected) MoveDisplayCursor();
+}
+
+bool Console::Fits(std::string_view text, int column) const {
+  return text.size() < kLongText && static_cast<int>(text.size()) <= displayColumns - column;
 }
 
 // Most prints are of glyphs only, on what is left of the row: one write.

@@ -58,6 +58,9 @@ class Console {
  private:
   // The column, from 0, where the next byte goes.
   int CurrentColumn() const { return isOutputRedirected ? redirectColumn : cursor.column; }
+  // Whether `text` printed from `column` fits what is left of the row; a
+  // text of 256 bytes or more never does.
+  bool Fits(std::string_view text, int column) const;
   // Prints a text that fits what is left of the row on the display.
   void PutFittingText(std::string_view text);
   void EmitLineEnd();
