@@ -1,7 +1,7 @@
 #include "textio/console.h"
 
 #include <algorithm>
-#include <array>
+#include <cstddef>
 
 #include "textio/key_map.h"
 
@@ -25,17 +25,32 @@ constexpr std::uint8_t kLeft = 0x1D;
 constexpr std::uint8_t kUp = 0x1E;
 constexpr std::uint8_t kDown = 0x1F;
 
-// Indexed by the byte: all of them lie below 20h.
-constexpr std::array<bool, 0x20> kActingControls = [] {
-  std::array<bool, 0x20> acting{};
+// A bit for each of them, by the byte: all of them lie below 20h.
+constexpr std::uint32_t kActingControls = [] {
+  std::uint32_t acting = 0;
   for (std::uint8_t b :
        {kBell, kTab, kLineFeed, kHome, kFormFeed, kCarriageReturn, kRight, kLeft, kUp, kDown}) {
-    acting[b] = true;
+    acting |= std::uint32_t{1} << b;
   }
   return acting;
 }();
 
-bool IsActingControl(std::uint8_t b) { return b < 0x20 && kActingControls[b]; }
+bool IsActingControl(std::uint8_t b) { return b < 0x20 && (kActingControls >> b & 1) != 0; }
+
+// The first byte from `next` on that acts rather than shows, or `end`.
+// Printed text seldom holds a byte below 20h, so four bytes are tested at
+// once until a word holds one: a byte below 20h sets its own top bit in
+// (four - 20202020h) & ~four, and a word without one sets none.
+const std::uint8_t* FindActingControl(const std::uint8_t* next, const std::uint8_t* end) {
+  for (auto words = static_cast<std::size_t>(end - next) / 4; words != 0; --words) {
+    std::uint32_t four = std::uint32_t{next[0]} | std::uint32_t{next[1]} << 8 |
+                         std::uint32_t{next[2]} << 16 | std::uint32_t{next[3]} << 24;
+    if (((four - 0x20202020U) & ~four & 0x80808080U) != 0) break;
+    next += 4;
+  }
+  while (next != end && !IsActingControl(*next)) ++next;
+  return next;
+}
 
 // Blanks enough for any move to the next zone.
 constexpr std::string_view kZoneBlanks = "              ";
@@ -56,29 +71,39 @@ Console::Console(Program& owner)
       isOutputRedirected(!IsConsole(owner.dos(), platform::kStandardOutput)),
       isInputRedirected(!IsConsole(owner.dos(), platform::kStandardInput)),
       displayColumns(std::max(1, owner.display().Width())),
-      displayRows(std::max(2, owner.display().Height())) {
+      displayRows(std::max(2, owner.display().Height())),
+      lastTextRow(displayRows - 2) {
   // The cursor matters only while printing goes to the display; Clear sets
   // its own.
   if (!isOutputRedirected) {
     platform::CellPosition at = owner.display().Cursor();
-    cursorRow = std::clamp(at.row + 1, 1, displayRows);
-    cursorColumn = std::clamp(at.column + 1, 1, displayColumns);
-    if (cursorRow == displayRows) {
+    cursor.row = std::clamp(at.row, 0, displayRows - 1);
+    cursor.column = std::clamp(at.column, 0, displayColumns - 1);
+    if (cursor.row == displayRows - 1) {
       scrollBeforeFirstOutput = true;
-      cursorRow = LastTextRow();
+      cursor.row = lastTextRow;
     }
   }
 }
 
 void Console::Print(std::string_view text, PrintEnding ending) {
-  int startColumn = CurrentColumn() - 1;  // 0-based
-  bool fits =
-      text.size() < kLongText && static_cast<int>(text.size()) <= displayColumns - startColumn;
-  if (!text.empty() && !fits && startColumn != 0) EmitLineEnd();
-  EmitBytes(text);
+  if (!isOutputRedirected && Fits(text, cursor.column)) {
+    PutFittingText(text);
+  } else {
+    int startColumn = CurrentColumn();
+    if (!text.empty() && !Fits(text, startColumn) && startColumn != 0) EmitLineEnd();
+    EmitBytes(text);
+  }
   switch (ending) {
     case PrintEnding::LineEnd:
-      EmitLineEnd();
+      // On the display the new-line step is taken here: the call through
+      // EmitLineEnd cost as much as the step.
+      if (isOutputRedirected) {
+        EmitLineEnd();
+      } else {
+        ScrollIfFirstOutput();
+        NewLineStep();
+      }
       break;
     case PrintEnding::SameLine:
       break;
@@ -89,15 +114,39 @@ void Console::Print(std::string_view text, PrintEnding ending) {
   if (!isOutputRedirected) MoveDisplayCursor();
 }
 
+bool Console::Fits(std::string_view text, int column) const {
+  return text.size() < kLongText && static_cast<int>(text.size()) <= displayColumns - column;
+}
+
+// Most prints are of glyphs only, on what is left of the row: one write.
+void Console::PutFittingText(std::string_view text) {
+  const auto* next = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::uint8_t* end = next + text.size();
+  if (FindActingControl(next, end) != end) {
+    EmitToDisplay(text);
+  } else if (next != end) {
+    ScrollIfFirstOutput();
+    program.display().WriteCells(cursor, std::span(next, text.size()), kAttribute);
+    cursor.column += static_cast<int>(text.size());
+  }
+}
+
 // Blanks up to the start of the next zone; where no whole zone would be
 // left on the row after that, the line ends instead.
 void Console::MoveToNextZone() {
-  int column = CurrentColumn() - 1;  // 0-based
+  int column = CurrentColumn();
   int blanksToZone = kZoneWidth - column % kZoneWidth;
   if (blanksToZone + kZoneWidth > displayColumns - column) {
     if (column != 0) EmitLineEnd();
+  } else if (isOutputRedirected) {
+    EmitToRedirected(kZoneBlanks.substr(0, static_cast<std::size_t>(blanksToZone)));
   } else {
-    EmitBytes(kZoneBlanks.substr(0, static_cast<std::size_t>(blanksToZone)));
+    // The blanks end within the row: the zone after them fits it.
+    ScrollIfFirstOutput();
+    const auto* blanks = reinterpret_cast<const std::uint8_t*>(kZoneBlanks.data());
+    program.display().WriteCells(cursor, std::span(blanks, static_cast<std::size_t>(blanksToZone)),
+                                 kAttribute);
+    cursor.column += blanksToZone;
   }
 }
 
@@ -151,20 +200,19 @@ void Console::EmitToRedirected(std::string_view bytes) {
   const auto* next = reinterpret_cast<const std::uint8_t*>(bytes.data());
   for (const std::uint8_t* end = next + bytes.size(); next != end; ++next) {
     std::uint8_t b = *next;
+    const std::uint8_t* out = next;
     if (b == kCarriageReturn || b == kLineFeed) {
       write(kLineEnd);
-      write(kLineEnd + 1);
-      column = 1;
-      continue;
-    }
-    write(next);
-    if (b == kTab) {
-      column = ((column - 1) / kTabStopWidth + 1) * kTabStopWidth + 1;
+      out = kLineEnd + 1;
+      column = 0;
+    } else if (b == kTab) {
+      column = (column / kTabStopWidth + 1) * kTabStopWidth;
     } else if (b == kHome || b == kFormFeed) {
-      column = 1;
+      column = 0;
     } else {
       ++column;
     }
+    write(out);
   }
   redirectColumn = column;
 }
@@ -183,35 +231,35 @@ void Console::EmitLineEnd() {
 void Console::ScrollIfFirstOutput() {
   if (!scrollBeforeFirstOutput) return;
   scrollBeforeFirstOutput = false;
-  program.display().ScrollUp(0, LastTextRow() - 1, kAttribute);
+  program.display().ScrollUp(0, lastTextRow, kAttribute);
 }
 
 // Runs of glyphs go to the display as they are; each control byte between
 // them acts.
 void Console::EmitToDisplay(std::string_view bytes) {
   ScrollIfFirstOutput();
-  std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                     bytes.size());
-  while (!rest.empty()) {
-    std::size_t glyphs = 0;
-    while (glyphs < rest.size() && !IsActingControl(rest[glyphs])) ++glyphs;
-    PutGlyphs(rest.first(glyphs));
-    if (glyphs == rest.size()) break;
-    ActOnControl(rest[glyphs]);
-    rest = rest.subspan(glyphs + 1);
+  const auto* next = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::uint8_t* end = next + bytes.size();
+  for (;;) {
+    const std::uint8_t* control = next;
+    while (control != end && !IsActingControl(*control)) ++control;
+    PutGlyphs(next, control);
+    if (control == end) return;
+    ActOnControl(*control);
+    next = control + 1;
   }
 }
 
 // Glyphs go into the row in blocks: as many as fit before the end of the
 // row, then the new-line step, then the next block.
-void Console::PutGlyphs(std::span<const std::uint8_t> glyphs) {
-  while (!glyphs.empty()) {
-    if (cursorColumn == displayColumns + 1) NewLineStep();
-    std::size_t room = static_cast<std::size_t>(displayColumns + 1 - cursorColumn);
-    std::span<const std::uint8_t> block = glyphs.first(std::min(room, glyphs.size()));
-    program.display().WriteCells({cursorRow - 1, cursorColumn - 1}, block, kAttribute);
-    cursorColumn += static_cast<int>(block.size());
-    glyphs = glyphs.subspan(block.size());
+void Console::PutGlyphs(const std::uint8_t* next, const std::uint8_t* end) {
+  while (next != end) {
+    if (cursor.column == displayColumns) NewLineStep();
+    auto count = std::min(static_cast<std::size_t>(displayColumns - cursor.column),
+                          static_cast<std::size_t>(end - next));
+    program.display().WriteCells(cursor, std::span(next, count), kAttribute);
+    cursor.column += static_cast<int>(count);
+    next += count;
   }
 }
 
@@ -228,7 +276,7 @@ void Console::ActOnControl(std::uint8_t control) {
       NewLineStep();
       break;
     case kHome:
-      cursorRow = cursorColumn = 1;
+      cursor = {};
       break;
     case kFormFeed:
       ClearDisplay();
@@ -256,63 +304,64 @@ void Console::ActOnControl(std::uint8_t control) {
 void Console::TabToNextStop() {
   static constexpr std::uint8_t kBlank[] = {' '};
   do {
-    PutGlyphs(kBlank);
-  } while ((cursorColumn - 1) % kTabStopWidth != 0 &&
-           !(displayColumns < kTabStopWidth && cursorColumn == displayColumns + 1));
+    PutGlyphs(kBlank, kBlank + 1);
+  } while (cursor.column % kTabStopWidth != 0 &&
+           !(displayColumns < kTabStopWidth && cursor.column == displayColumns));
 }
 
-void Console::NewLineStep() {
-  cursorColumn = 1;
-  if (cursorRow < LastTextRow()) {
-    ++cursorRow;
+// Kept out of line: with the display's scroll in line, every caller
+// would save and restore the registers the scroll takes.
+[[gnu::noinline]] void Console::NewLineStep() {
+  cursor.column = 0;
+  if (cursor.row < lastTextRow) {
+    ++cursor.row;
   } else {
-    program.display().ScrollUp(0, LastTextRow() - 1, kAttribute);
+    program.display().ScrollUp(0, lastTextRow, kAttribute);
   }
 }
 
 // Right from the last column goes on to the next row, but never out of the
 // text area.
 void Console::CursorRight() {
-  if (cursorColumn < displayColumns) {
-    ++cursorColumn;
-  } else if (cursorRow < LastTextRow()) {
-    ++cursorRow;
-    cursorColumn = 1;
+  if (cursor.column < displayColumns - 1) {
+    ++cursor.column;
+  } else if (cursor.row < lastTextRow) {
+    ++cursor.row;
+    cursor.column = 0;
   } else {
-    cursorColumn = displayColumns;
+    cursor.column = displayColumns - 1;
   }
 }
 
 // Left from the first column goes back to the end of the row above.
 void Console::CursorLeft() {
-  cursorColumn = std::min(cursorColumn, displayColumns);
-  if (cursorColumn > 1) {
-    --cursorColumn;
-  } else if (cursorRow > 1) {
-    --cursorRow;
-    cursorColumn = displayColumns;
+  cursor.column = std::min(cursor.column, displayColumns - 1);
+  if (cursor.column > 0) {
+    --cursor.column;
+  } else if (cursor.row > 0) {
+    --cursor.row;
+    cursor.column = displayColumns - 1;
   }
 }
 
 void Console::CursorUp() {
-  if (cursorRow > 1) --cursorRow;
+  if (cursor.row > 0) --cursor.row;
 }
 
 void Console::CursorDown() {
-  if (cursorRow < LastTextRow()) ++cursorRow;
+  if (cursor.row < lastTextRow) ++cursor.row;
 }
 
 void Console::ClearDisplay() {
   platform::Display& display = program.display();
-  display.BlankRows(0, LastTextRow() - 1, kAttribute);
+  display.BlankRows(0, lastTextRow, kAttribute);
   display.BlankRows(displayRows - 1, displayRows - 1, kAttribute);
-  cursorRow = 1;
-  cursorColumn = 1;
+  cursor = {};
   scrollBeforeFirstOutput = false;
 }
 
 void Console::MoveDisplayCursor() {
-  program.display().SetCursor({cursorRow - 1, std::min(cursorColumn, displayColumns) - 1});
+  program.display().SetCursor({cursor.row, std::min(cursor.column, displayColumns - 1)});
 }
 
 }  // namespace doorhop::textio

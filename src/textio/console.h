@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/display.h"
 #include "textio/program.h"
 
 namespace doorhop::textio {
@@ -55,10 +56,13 @@ class Console {
   std::optional<std::uint8_t> WaitKey();
 
  private:
-  int CurrentColumn() const { return isOutputRedirected ? redirectColumn : cursorColumn; }
-  /// The bottom row of the text area, 1-based: the row above the display's
-  /// bottom row.
-  int LastTextRow() const { return displayRows - 1; }
+  // The column, from 0, where the next byte goes.
+  int CurrentColumn() const { return isOutputRedirected ? redirectColumn : cursor.column; }
+  // Whether `text` printed from `column` fits what is left of the row; a
+  // text of 256 bytes or more never does.
+  bool Fits(std::string_view text, int column) const;
+  // Prints a text that fits what is left of the row on the display.
+  void PutFittingText(std::string_view text);
   void EmitLineEnd();
   // The scroll that a cursor on the bottom row at the start asks for.
   void ScrollIfFirstOutput();
@@ -66,7 +70,7 @@ class Console {
   void EmitBytes(std::string_view bytes);
   void EmitToRedirected(std::string_view bytes);
   void EmitToDisplay(std::string_view bytes);
-  void PutGlyphs(std::span<const std::uint8_t> glyphs);
+  void PutGlyphs(const std::uint8_t* next, const std::uint8_t* end);
   void ActOnControl(std::uint8_t control);
   void TabToNextStop();
   void NewLineStep();
@@ -80,14 +84,16 @@ class Console {
   Program& program;
   bool isOutputRedirected;
   bool isInputRedirected;
+  bool scrollBeforeFirstOutput = false;
   int displayColumns;
   int displayRows;
-  // The cursor, 1-based: a row of the text area, and a column from 1 to
-  // displayColumns + 1 (just past the last one: a wrap pending).
-  int cursorRow = 1;
-  int cursorColumn = 1;
-  bool scrollBeforeFirstOutput = false;
-  int redirectColumn = 1;
+  // The bottom row of the text area: the row above the display's bottom
+  // row.
+  int lastTextRow;
+  // The cursor: a row of the text area, and a column from 0 to
+  // displayColumns (just past the last one: a wrap pending).
+  platform::CellPosition cursor;
+  int redirectColumn = 0;
 };
 
 }  // namespace doorhop::textio

@@ -214,6 +214,26 @@ TEST(Console, ControlBytesActOnTheDisplay) {
   }
 }
 
+// Glyphs are told from control bytes four at a time: a line end at every
+// place of two words of glyphs from both ends of the byte range, and the
+// same after a control byte that shows as a glyph.
+TEST(Console, ALineEndActsWhereverItLiesAmongGlyphs) {
+  const std::string glyphs = "\xff\x80\x21\x7f\xa0\x9f\xc0\xdb";
+  for (std::string lead : {"", "\x01"}) {
+    for (std::size_t at = 0; at <= glyphs.size(); ++at) {
+      std::string text = lead + glyphs;
+      text.insert(lead.size() + at, "\r");
+      SCOPED_TRACE(testing::Message() << "lead " << lead.size() << ", line end at " << at);
+      ConsoleOnSim sim(Output::kDisplay);
+      sim.console->Print(text, PrintEnding::SameLine);
+      EXPECT_EQ(sim.Row(0), lead + glyphs.substr(0, at));
+      EXPECT_EQ(sim.Row(1), glyphs.substr(at));
+      EXPECT_EQ(sim.machine.display.Cursor(),
+                (platform::CellPosition{1, static_cast<int>(glyphs.size() - at)}));
+    }
+  }
+}
+
 // A tab on a display narrower than a tab stop once never came to an end.
 TEST(Console, TabOnADisplayNarrowerThanEightColumnsEndsWithItsRow) {
   ConsoleOnSim sim(Output::kDisplay, 5, 4);

@@ -53,25 +53,36 @@ void MsDosDisplay::SetCursor(CellPosition at) {
 }
 
 // Each glyph goes with the attribute, a word a cell, straight into video
-// memory: LODSB takes the glyph into AL beside the attribute in AH.
+// memory: LODSB takes the glyph into AL beside the attribute in AH, STOSW
+// stores the cell. The loop takes two cells a turn, after the odd one.
+// The string instructions take only SI and DI, the low words of the
+// offsets: they need no cut to 16 bits.
 void MsDosDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
                               std::uint8_t attribute) {
-  if (glyphs.empty()) return;
-  std::uint32_t source = runtime::OffsetOf(glyphs.data());
-  std::uint32_t target = static_cast<std::uint16_t>(pageStart + (at.row * width + at.column) * 2);
+  auto source = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(glyphs.data()));
+  auto target = static_cast<std::uint32_t>(pageStart + (at.row * width + at.column) * 2);
   std::uint32_t count = glyphs.size();
   std::uint32_t cell = std::uint32_t{attribute} << 8;
   asm volatile(
       "pushw %%es\n\t"
-      "movw %[segment], %%es\n"
+      "movw %[segment], %%es\n\t"
+      "shrw $1, %%cx\n\t"
+      "jnc 1f\n\t"
+      "lodsb\n\t"
+      "stosw\n"
       "1:\n\t"
+      "jcxz 3f\n"
+      "2:\n\t"
       "lodsb\n\t"
       "stosw\n\t"
-      "loop 1b\n\t"
+      "lodsb\n\t"
+      "stosw\n\t"
+      "loop 2b\n"
+      "3:\n\t"
       "popw %%es"
       : "+S"(source), "+D"(target), "+c"(count), "+a"(cell)
       : [segment] "r"(segment)
-      : "memory");
+      : "memory", "cc");
 }
 
 void MsDosDisplay::ScrollUp(int top, int bottom, std::uint8_t attribute) {
