@@ -37,19 +37,28 @@ constexpr std::uint32_t kActingControls = [] {
 
 bool IsActingControl(std::uint8_t b) { return b < 0x20 && (kActingControls >> b & 1) != 0; }
 
-// The first byte from `next` on that acts rather than shows, or `end`.
-// Printed text seldom holds a byte below 20h, so four bytes are tested at
-// once until a word holds one: a byte below 20h sets its own top bit in
-// (four - 20202020h) & ~four, and a word without one sets none.
-const std::uint8_t* FindActingControl(const std::uint8_t* next, const std::uint8_t* end) {
-  for (auto words = static_cast<std::size_t>(end - next) / 4; words != 0; --words) {
-    std::uint32_t four = std::uint32_t{next[0]} | std::uint32_t{next[1]} << 8 |
-                         std::uint32_t{next[2]} << 16 | std::uint32_t{next[3]} << 24;
-    if (((four - 0x20202020U) & ~four & 0x80808080U) != 0) break;
-    next += 4;
+// A word whose top bits, masked with 80808080h, mark its bytes below 20h:
+// such a byte sets its own top bit in (four - 20202020h) & ~four, and a
+// word without one sets none (a borrow comes only from a byte below 20h).
+// The mask goes on once, after the words are joined.
+std::uint32_t BelowBlankBits(const std::uint8_t* four) {
+  std::uint32_t word = std::uint32_t{four[0]} | std::uint32_t{four[1]} << 8 |
+                       std::uint32_t{four[2]} << 16 | std::uint32_t{four[3]} << 24;
+  return (word - 0x20202020U) & ~word;
+}
+
+// Whether a byte below 20h lies between `next` and `end`. Printed text
+// seldom holds one, so the text is tested eight bytes a turn without a
+// stop, and its last word may overlap the one before.
+bool HoldsByteBelowBlank(const std::uint8_t* next, const std::uint8_t* end) {
+  if (end - next < 4) {
+    while (next != end && *next >= 0x20) ++next;
+    return next != end;
   }
-  while (next != end && !IsActingControl(*next)) ++next;
-  return next;
+  std::uint32_t below = BelowBlankBits(end - 4);
+  for (; end - next > 8; next += 8) below |= BelowBlankBits(next) | BelowBlankBits(next + 4);
+  if (end - next > 4) below |= BelowBlankBits(next);
+  return (below & 0x80808080U) != 0;
 }
 
 // Blanks enough for any move to the next zone.
@@ -122,7 +131,7 @@ bool Console::Fits(std::string_view text, int column) const {
 void Console::PutFittingText(std::string_view text) {
   const auto* next = reinterpret_cast<const std::uint8_t*>(text.data());
   const std::uint8_t* end = next + text.size();
-  if (FindActingControl(next, end) != end) {
+  if (HoldsByteBelowBlank(next, end)) {
     EmitToDisplay(text);
   } else if (next != end) {
     ScrollIfFirstOutput();
