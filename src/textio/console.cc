@@ -77,15 +77,16 @@ bool IsConsole(platform::Dos& dos, platform::Handle handle) {
 
 Console::Console(Program& owner)
     : program(owner),
+      display(owner.display()),
       isOutputRedirected(!IsConsole(owner.dos(), platform::kStandardOutput)),
       isInputRedirected(!IsConsole(owner.dos(), platform::kStandardInput)),
-      displayColumns(std::max(1, owner.display().Width())),
-      displayRows(std::max(2, owner.display().Height())),
+      displayColumns(std::max(1, display.Width())),
+      displayRows(std::max(2, display.Height())),
       lastTextRow(displayRows - 2) {
   // The cursor matters only while printing goes to the display; Clear sets
   // its own.
   if (!isOutputRedirected) {
-    platform::CellPosition at = owner.display().Cursor();
+    platform::CellPosition at = display.Cursor();
     cursor.row = std::clamp(at.row, 0, displayRows - 1);
     cursor.column = std::clamp(at.column, 0, displayColumns - 1);
     if (cursor.row == displayRows - 1) {
@@ -135,7 +136,7 @@ void Console::PutFittingText(std::string_view text) {
     EmitToDisplay(text);
   } else if (next != end) {
     ScrollIfFirstOutput();
-    program.display().WriteCells(cursor, std::span(next, text.size()), kAttribute);
+    display.WriteCells(cursor, std::span(next, text.size()), kAttribute);
     cursor.column += static_cast<int>(text.size());
   }
 }
@@ -153,7 +154,7 @@ void Console::MoveToNextZone() {
     // The blanks end within the row: the zone after them fits it.
     ScrollIfFirstOutput();
     const auto* blanks = reinterpret_cast<const std::uint8_t*>(kZoneBlanks.data());
-    program.display().WriteCells(cursor, std::span(blanks, static_cast<std::size_t>(blanksToZone)),
+    display.WriteCells(cursor, std::span(blanks, static_cast<std::size_t>(blanksToZone)),
                                  kAttribute);
     cursor.column += blanksToZone;
   }
@@ -240,7 +241,7 @@ void Console::EmitLineEnd() {
 void Console::ScrollIfFirstOutput() {
   if (!scrollBeforeFirstOutput) return;
   scrollBeforeFirstOutput = false;
-  program.display().ScrollUp(0, lastTextRow, kAttribute);
+  display.ScrollUp(0, lastTextRow, kAttribute);
 }
 
 // Runs of glyphs go to the display as they are; each control byte between
@@ -266,7 +267,7 @@ void Console::PutGlyphs(const std::uint8_t* next, const std::uint8_t* end) {
     if (cursor.column == displayColumns) NewLineStep();
     auto count = std::min(static_cast<std::size_t>(displayColumns - cursor.column),
                           static_cast<std::size_t>(end - next));
-    program.display().WriteCells(cursor, std::span(next, count), kAttribute);
+    display.WriteCells(cursor, std::span(next, count), kAttribute);
     cursor.column += static_cast<int>(count);
     next += count;
   }
@@ -325,7 +326,7 @@ void Console::TabToNextStop() {
   if (cursor.row < lastTextRow) {
     ++cursor.row;
   } else {
-    program.display().ScrollUp(0, lastTextRow, kAttribute);
+    display.ScrollUp(0, lastTextRow, kAttribute);
   }
 }
 
@@ -362,7 +363,6 @@ void Console::CursorDown() {
 }
 
 void Console::ClearDisplay() {
-  platform::Display& display = program.display();
   display.BlankRows(0, lastTextRow, kAttribute);
   display.BlankRows(displayRows - 1, displayRows - 1, kAttribute);
   cursor = {};
@@ -370,7 +370,7 @@ void Console::ClearDisplay() {
 }
 
 void Console::MoveDisplayCursor() {
-  program.display().SetCursor({cursor.row, std::min(cursor.column, displayColumns - 1)});
+  display.SetCursor({cursor.row, std::min(cursor.column, displayColumns - 1)});
 }
 
 }  // namespace doorhop::textio

@@ -82,6 +82,7 @@ class Console {
   void MoveDisplayCursor();
 
   Program& program;
+  platform::Display& display;
   bool isOutputRedirected;
   bool isInputRedirected;
   bool scrollBeforeFirstOutput = false;
