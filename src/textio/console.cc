@@ -136,7 +136,7 @@ void Console::PutFittingText(std::string_view text) {
     EmitToDisplay(text);
   } else if (next != end) {
     ScrollIfFirstOutput();
-    display.WriteCells(cursor, std::span(next, text.size()), kAttribute);
+    display.WriteCells(cursor, next, text.size(), kAttribute);
     cursor.column += static_cast<int>(text.size());
   }
 }
@@ -154,8 +154,7 @@ void Console::MoveToNextZone() {
     // The blanks end within the row: the zone after them fits it.
     ScrollIfFirstOutput();
     const auto* blanks = reinterpret_cast<const std::uint8_t*>(kZoneBlanks.data());
-    display.WriteCells(cursor, std::span(blanks, static_cast<std::size_t>(blanksToZone)),
-                                 kAttribute);
+    display.WriteCells(cursor, blanks, static_cast<std::size_t>(blanksToZone), kAttribute);
     cursor.column += blanksToZone;
   }
 }
@@ -267,7 +266,7 @@ void Console::PutGlyphs(const std::uint8_t* next, const std::uint8_t* end) {
     if (cursor.column == displayColumns) NewLineStep();
     auto count = std::min(static_cast<std::size_t>(displayColumns - cursor.column),
                           static_cast<std::size_t>(end - next));
-    display.WriteCells(cursor, std::span(next, count), kAttribute);
+    display.WriteCells(cursor, next, count, kAttribute);
     cursor.column += static_cast<int>(count);
     next += count;
   }

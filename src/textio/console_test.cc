@@ -226,8 +226,8 @@ TEST(Console, ALineEndActsWhereverItLiesAmongGlyphs) {
       for (std::size_t at = 0; at <= glyphs.size(); ++at) {
         std::string text = lead + glyphs;
         text.insert(lead.size() + at, "\r");
-        SCOPED_TRACE(testing::Message() << "lead " << lead.size() << ", " << length
-                                        << " glyphs, line end at " << at);
+        SCOPED_TRACE(testing::Message()
+                     << "lead " << lead.size() << ", " << length << " glyphs, line end at " << at);
         ConsoleOnSim sim(Output::kDisplay);
         sim.console->Print(text, PrintEnding::SameLine);
         // The blank among the glyphs may end a row, which Row trims.

@@ -57,11 +57,10 @@ void MsDosDisplay::SetCursor(CellPosition at) {
 // stores the cell. The loop takes two cells a turn, after the odd one.
 // The string instructions take only SI and DI, the low words of the
 // offsets: they need no cut to 16 bits.
-void MsDosDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
+void MsDosDisplay::WriteCells(CellPosition at, const std::uint8_t* glyphs, std::size_t count,
                               std::uint8_t attribute) {
-  auto source = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(glyphs.data()));
+  auto source = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(glyphs));
   auto target = static_cast<std::uint32_t>(pageStart + (at.row * width + at.column) * 2);
-  std::uint32_t count = glyphs.size();
   std::uint32_t cell = std::uint32_t{attribute} << 8;
   asm volatile(
       "pushw %%es\n\t"
