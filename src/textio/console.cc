@@ -97,31 +97,56 @@ Console::Console(Program& owner)
 }
 
 void Console::Print(std::string_view text, PrintEnding ending) {
-  if (!isOutputRedirected && Fits(text, cursor.column)) {
+  if (isOutputRedirected) {
+    PrintRedirected(text, ending);
+    return;
+  }
+  if (Fits(text, cursor.column)) {
     PutFittingText(text);
   } else {
-    int startColumn = CurrentColumn();
-    if (!text.empty() && !Fits(text, startColumn) && startColumn != 0) EmitLineEnd();
-    EmitBytes(text);
+    // A text that does not fit is never empty.
+    if (cursor.column != 0) EmitLineEnd();
+    EmitToDisplay(text);
   }
   switch (ending) {
     case PrintEnding::LineEnd:
-      // On the display the new-line step is taken here: the call through
-      // EmitLineEnd cost as much as the step.
-      if (isOutputRedirected) {
-        EmitLineEnd();
-      } else {
-        ScrollIfFirstOutput();
-        NewLineStep();
-      }
+      ScrollIfFirstOutput();
+      NewLineStep();
       break;
     case PrintEnding::SameLine:
       break;
     case PrintEnding::NextZone:
-      MoveToNextZone();
+      if (int blanks = BlanksToNextZone(cursor.column); blanks != 0) {
+        // The blanks end within the row: the zone after them fits it.
+        ScrollIfFirstOutput();
+        display.WriteCells(cursor, reinterpret_cast<const std::uint8_t*>(kZoneBlanks.data()),
+                           static_cast<std::size_t>(blanks), kAttribute);
+        cursor.column += blanks;
+      } else if (cursor.column != 0) {
+        EmitLineEnd();
+      }
       break;
   }
-  if (!isOutputRedirected) MoveDisplayCursor();
+  MoveDisplayCursor();
+}
+
+void Console::PrintRedirected(std::string_view text, PrintEnding ending) {
+  if (!text.empty() && !Fits(text, redirectColumn) && redirectColumn != 0) EmitLineEnd();
+  EmitToRedirected(text);
+  switch (ending) {
+    case PrintEnding::LineEnd:
+      EmitLineEnd();
+      break;
+    case PrintEnding::SameLine:
+      break;
+    case PrintEnding::NextZone:
+      if (int blanks = BlanksToNextZone(redirectColumn); blanks != 0) {
+        EmitToRedirected(kZoneBlanks.substr(0, static_cast<std::size_t>(blanks)));
+      } else if (redirectColumn != 0) {
+        EmitLineEnd();
+      }
+      break;
+  }
 }
 
 bool Console::Fits(std::string_view text, int column) const {
@@ -141,22 +166,13 @@ void Console::PutFittingText(std::string_view text) {
   }
 }
 
-// Blanks up to the start of the next zone; where no whole zone would be
-// left on the row after that, the line ends instead.
-void Console::MoveToNextZone() {
-  int column = CurrentColumn();
-  int blanksToZone = kZoneWidth - column % kZoneWidth;
-  if (blanksToZone + kZoneWidth > displayColumns - column) {
-    if (column != 0) EmitLineEnd();
-  } else if (isOutputRedirected) {
-    EmitToRedirected(kZoneBlanks.substr(0, static_cast<std::size_t>(blanksToZone)));
-  } else {
-    // The blanks end within the row: the zone after them fits it.
-    ScrollIfFirstOutput();
-    const auto* blanks = reinterpret_cast<const std::uint8_t*>(kZoneBlanks.data());
-    display.WriteCells(cursor, blanks, static_cast<std::size_t>(blanksToZone), kAttribute);
-    cursor.column += blanksToZone;
-  }
+// The blanks up to the start of the next zone from `column`, or 0 where no
+// whole zone would be left on the row after them: there the line ends
+// instead.
+int Console::BlanksToNextZone(int column) const {
+  // A column is never negative: unsigned, the remainder costs less.
+  int blanks = kZoneWidth - static_cast<int>(static_cast<unsigned>(column) % unsigned{kZoneWidth});
+  return blanks + kZoneWidth > displayColumns - column ? 0 : blanks;
 }
 
 void Console::Bell() { program.dos().DirectConsoleOutput(kBell); }
@@ -183,15 +199,6 @@ std::optional<std::uint8_t> Console::WaitKey() {
     } else if (keyboard.InputEnded()) {
       return std::nullopt;
     }
-  }
-}
-
-void Console::EmitBytes(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (isOutputRedirected) {
-    EmitToRedirected(bytes);
-  } else {
-    EmitToDisplay(bytes);
   }
 }
 
