@@ -33,7 +33,7 @@ class MsDosDisplay final : public Display {
 
   std::uint16_t segment;
   std::uint16_t pageStart;
-  std::uint8_t page;
+  std::uint32_t pageInBh;  // the page shown, as the cursor services take it in BX
   int width;
   int height;
 };
