@@ -147,40 +147,40 @@ void ItemReader::ReadItem(std::string& item) {
   // Most items start with a plain byte in the buffer: a blank, a quote,
   // or what may be the end of the data are looked at byte by byte.
   const std::uint8_t first = buffer[position];
+  bool quoted = false;
   if (first == ' ' || first == '"' || first == 0 || first == 0x1A) {
     int b = ReadByte();
     for (; b == ' '; b = ReadByte()) lastPlacement.asWritten = false;
     if (b == kEnd) program.Fail({"input past end of ", path});
-    if (b == '"') {
-      ReadQuoted(item);
-      itemStart.reset();
-      return;
-    }
-    PutBack();
+    quoted = b == '"';
+    if (!quoted) PutBack();
   }
-  ReadUnquoted(item);
+  const int end = quoted ? ReadQuoted(item) : ReadUnquoted(item);
+  if (IsLineEnd(end)) {
+    ConsumeLineEnd(end);
+  } else if (end == ',' || EndedByCtrlZ()) {
+    lastPlacement.wholeLine = false;  // its line goes on in the file
+  }
   itemStart.reset();
 }
 
-void ItemReader::ReadQuoted(std::string& item) {
+int ItemReader::ReadQuoted(std::string& item) {
   lastPlacement = {};
   std::size_t gathered = 1;  // the opening quote counts
   int b;
   do {
     b = GatherRun(item, gathered, kQuotedStop);
   } while (b == 0);
-  if (b == kEnd) return;
+  if (b == kEnd) return b;
   do {
     b = ReadByte();
   } while (b == ' ');
-  if (IsLineEnd(b)) {
-    ConsumeLineEnd(b);
-  } else if (b != ',' && b != kEnd) {
-    PutBack();  // the first byte of the next item
-  }
+  if (IsLineEnd(b) || b == ',' || b == kEnd) return b;
+  PutBack();  // the first byte of the next item
+  return kEnd;
 }
 
-void ItemReader::ReadUnquoted(std::string& item) {
+int ItemReader::ReadUnquoted(std::string& item) {
   std::size_t gathered = 0;
   int b;
   for (;;) {
@@ -200,16 +200,11 @@ void ItemReader::ReadUnquoted(std::string& item) {
       break;
     }
   }
-  if (IsLineEnd(b)) {
-    ConsumeLineEnd(b);
-  } else if (b == ',' || EndedByCtrlZ()) {
-    lastPlacement.wholeLine = false;  // its line goes on in the file
-  }
   // Only an item with a blank or a quote at its start, or a blank at its
   // end, has a value other than all of it.
   if (item.empty() || (item.front() != ' ' && item.front() != '\t' && item.front() != '"' &&
                        item.back() != ' ')) {
-    return;
+    return b;
   }
   std::string_view value = ValueIn(item);
   lastPlacement.asWritten = false;
@@ -217,6 +212,7 @@ void ItemReader::ReadUnquoted(std::string& item) {
   std::size_t start = static_cast<std::size_t>(value.data() - item.data());
   item.resize(start + value.size());
   if (start != 0) item.erase(0, start);
+  return b;
 }
 
 }  // namespace doorhop::textio

@@ -124,11 +124,13 @@ class ItemReader final : public OpenFile {
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
   // the buffer), rather than the physical end of the file.
   bool EndedByCtrlZ() const { return position < count; }
-  // The item after its opening quote, into the empty `item`.
-  void ReadQuoted(std::string& item);
+  // The item after its opening quote, into the empty `item`. Returns the
+  // byte read after it that ended it, a comma or the first byte of a line
+  // end, or kEnd for none.
+  int ReadQuoted(std::string& item);
   // The item whose first byte, no blank and no quote, is the next one,
-  // into the empty `item`.
-  void ReadUnquoted(std::string& item);
+  // into the empty `item`. Returns the byte that ended it, as ReadQuoted.
+  int ReadUnquoted(std::string& item);
 
   // The fields read at every byte come first, near the object's start,
   // where the DOS build reaches them with the shortest instructions.
