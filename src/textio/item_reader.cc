@@ -84,14 +84,15 @@ bool ItemReader::Refill() {
   return true;
 }
 
-int ItemReader::GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop) {
+int ItemReader::GatherRun(std::string& item, std::uint8_t stop) {
   do {
     const std::uint8_t* start = buffer + position;
     const std::uint8_t* end = start;
     while ((kStops[*end] & stop) == 0) ++end;
     std::size_t run = static_cast<std::size_t>(end - start);
+    // All that was gathered is in the item, but for a quoted item's quote.
+    const std::size_t gathered = item.size() + (stop == kQuotedStop ? 1 : 0);
     if (gathered + run >= kItemLimit) FailAtTheLimit();
-    gathered += run;
     position += run;
     const char* bytes = reinterpret_cast<const char*>(start);
     // A run that fits the text's block asks for nothing: only one that
@@ -166,10 +167,9 @@ void ItemReader::ReadItem(std::string& item) {
 
 int ItemReader::ReadQuoted(std::string& item) {
   lastPlacement = {};
-  std::size_t gathered = 1;  // the opening quote counts
   int b;
   do {
-    b = GatherRun(item, gathered, kQuotedStop);
+    b = GatherRun(item, kQuotedStop);
   } while (b == 0);
   if (b == kEnd) return b;
   do {
@@ -181,10 +181,9 @@ int ItemReader::ReadQuoted(std::string& item) {
 }
 
 int ItemReader::ReadUnquoted(std::string& item) {
-  std::size_t gathered = 0;
   int b;
   for (;;) {
-    b = GatherRun(item, gathered, kUnquotedStop);
+    b = GatherRun(item, kUnquotedStop);
     if (b == 0) {
       lastPlacement.asWritten = false;
     } else if (b == '\n' && !lfEndsLines) {

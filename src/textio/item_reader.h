@@ -119,7 +119,7 @@ class ItemReader final : public OpenFile {
   // `stop` (item_reader.cc) or the end of the data, a block's worth at a
   // time, and reads the byte that ended them, as ReadByte would. REQUIRES:
   // not at the end.
-  int GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop);
+  int GatherRun(std::string& item, std::uint8_t stop);
   [[noreturn, gnu::cold]] void FailAtTheLimit();
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
   // the buffer), rather than the physical end of the file.
