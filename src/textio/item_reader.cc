@@ -181,7 +181,20 @@ int ItemReader::ReadQuoted(std::string& item) {
 }
 
 int ItemReader::ReadUnquoted(std::string& item) {
-  int b;
+  // Most items lie in the buffer up to a comma or a line end, and fit the
+  // text's block: they take one look here, and no block of the buffer
+  // comes near kItemLimit.
+  static_assert(kBlockSize < kItemLimit);
+  const std::uint8_t* start = buffer + position;
+  const std::uint8_t* end = start;
+  while ((kStops[*end] & kUnquotedStop) == 0) ++end;
+  int b = *end;
+  const auto run = static_cast<std::size_t>(end - start);
+  if ((b == ',' || IsLineEnd(b)) && run <= item.capacity() - item.size()) {
+    item.append(reinterpret_cast<const char*>(start), run);
+    position += run + 1;
+    return Trimmed(item, b);
+  }
   for (;;) {
     b = GatherRun(item, kUnquotedStop);
     if (b == 0) {
@@ -199,11 +212,15 @@ int ItemReader::ReadUnquoted(std::string& item) {
       break;
     }
   }
+  return Trimmed(item, b);
+}
+
+int ItemReader::Trimmed(std::string& item, int end) {
   // Only an item with a blank or a quote at its start, or a blank at its
   // end, has a value other than all of it.
-  if (item.empty() || (item.front() != ' ' && item.front() != '\t' && item.front() != '"' &&
-                       item.back() != ' ')) {
-    return b;
+  if (item.empty() ||
+      (item.front() != ' ' && item.front() != '\t' && item.front() != '"' && item.back() != ' ')) {
+    return end;
   }
   std::string_view value = ValueIn(item);
   lastPlacement.asWritten = false;
@@ -211,7 +228,7 @@ int ItemReader::ReadUnquoted(std::string& item) {
   std::size_t start = static_cast<std::size_t>(value.data() - item.data());
   item.resize(start + value.size());
   if (start != 0) item.erase(0, start);
-  return b;
+  return end;
 }
 
 }  // namespace doorhop::textio

@@ -131,6 +131,8 @@ class ItemReader final : public OpenFile {
   // The item whose first byte, no blank and no quote, is the next one,
   // into the empty `item`. Returns the byte that ended it, as ReadQuoted.
   int ReadUnquoted(std::string& item);
+  // Cuts an unquoted item down to its value; returns `end`.
+  int Trimmed(std::string& item, int end);
 
   // The fields read at every byte come first, near the object's start,
   // where the DOS build reaches them with the shortest instructions.
