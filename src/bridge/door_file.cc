@@ -22,7 +22,7 @@ void ReadDoorInfo(textio::Program& program, textio::Console& console, const Brid
   // Item 10 is line 10 only when no earlier line was split, joined or
   // quoted; and it is the name the BBS wrote only when it is all of it.
   bool wholeLines = true;
-  std::string unused;  // the items not kept, each in the block of the one before
+  std::string unused;  // the items not kept, one after another
   for (int item = 1; item <= 10; ++item) {
     std::string& value = item == 2    ? door.connectRate
                          : item == 5  ? door.portRate

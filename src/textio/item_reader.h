@@ -115,10 +115,10 @@ class ItemReader final : public OpenFile {
   // Consumes the other byte of a line end whose first byte, `first`, was
   // just read, when it comes right after it; the next item begins a line.
   void ConsumeLineEnd(int first);
-  // Gathers the bytes from here up to the next byte whose stop bits hold
-  // `stop` (item_reader.cc) or the end of the data, a block's worth at a
-  // time, and reads the byte that ended them, as ReadByte would. REQUIRES:
-  // not at the end.
+  // Gathers into `item` the bytes from here up to the next byte whose stop
+  // bits hold `stop` (item_reader.cc) or the end of the data, a block's
+  // worth at a time, and reads the byte that ended them, as ReadByte would.
+  // REQUIRES: not at the end.
   int GatherRun(std::string& item, std::uint8_t stop);
   [[noreturn, gnu::cold]] void FailAtTheLimit();
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
