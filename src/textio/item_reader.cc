@@ -94,14 +94,8 @@ int ItemReader::GatherRun(std::string& item, std::uint8_t stop) {
     const std::size_t gathered = item.size() + (stop == kQuotedStop ? 1 : 0);
     if (gathered + run >= kItemLimit) FailAtTheLimit();
     position += run;
-    const char* bytes = reinterpret_cast<const char*>(start);
-    // A run that fits the text's block asks for nothing: only one that
-    // needs a larger block goes through Program::Append.
-    if (run <= item.capacity() - item.size()) {
-      item.append(bytes, run);
-    } else {
-      program.Append(item, std::string_view(bytes, run), kAnItemOf, path);
-    }
+    program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run), kAnItemOf,
+                   path);
   } while (position == count && Refill());
   // The run ended at a stop byte in the buffer, or Refill found the end.
   if (position == count) return kEnd;
