@@ -11,7 +11,7 @@ using namespace std::string_view_literals;
 void ReadDoorPort(textio::Program& program, const BridgeConfig& config, DoorInfo& door) {
   textio::ItemReader reader(program);
   reader.Open(config.doorFilePath);
-  door.port = reader.ReadItem();
+  reader.ReadItem(door.port);
   reader.Close();
 }
 
@@ -22,16 +22,16 @@ void ReadDoorInfo(textio::Program& program, textio::Console& console, const Brid
   // Item 10 is line 10 only when no earlier line was split, joined or
   // quoted; and it is the name the BBS wrote only when it is all of it.
   bool wholeLines = true;
+  std::string unused;  // the items not kept, one after another
   for (int item = 1; item <= 10; ++item) {
-    std::string value = reader.ReadItem();
+    std::string& value = item == 2    ? door.connectRate
+                         : item == 5  ? door.portRate
+                         : item == 10 ? door.userName
+                                      : unused;
+    reader.ReadItem(value);
     textio::ItemReader::Placement placement = reader.placement();
     wholeLines = wholeLines && placement.wholeLine;
-    if (item == 2) door.connectRate = std::move(value);
-    if (item == 5) door.portRate = std::move(value);
-    if (item == 10) {
-      door.userName = std::move(value);
-      door.userNameIsWholeLine = wholeLines && placement.asWritten;
-    }
+    if (item == 10) door.userNameIsWholeLine = wholeLines && placement.asWritten;
   }
   if (IsYesFlag(config.showNoticeFlag)) {
     console.Print({}, PrintEnding::LineEnd);

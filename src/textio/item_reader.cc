@@ -48,6 +48,7 @@ void ItemReader::Open(std::string_view name) {
   isOpen = true;
   count = 0;
   position = 0;
+  buffer[0] = 0;
   atEnd = false;
   bufferStart = 0;
   itemStart.reset();
@@ -83,17 +84,18 @@ bool ItemReader::Refill() {
   return true;
 }
 
-int ItemReader::GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop) {
+int ItemReader::GatherRun(std::string& item, std::uint8_t stop) {
   do {
     const std::uint8_t* start = buffer + position;
     const std::uint8_t* end = start;
     while ((kStops[*end] & stop) == 0) ++end;
     std::size_t run = static_cast<std::size_t>(end - start);
+    // All that was gathered is in the item, but for a quoted item's quote.
+    const std::size_t gathered = item.size() + (stop == kQuotedStop ? 1 : 0);
     if (gathered + run >= kItemLimit) FailAtTheLimit();
-    gathered += run;
+    position += run;
     program.Append(item, std::string_view(reinterpret_cast<const char*>(start), run), kAnItemOf,
                    path);
-    position += run;
   } while (position == count && Refill());
   // The run ended at a stop byte in the buffer, or Refill found the end.
   if (position == count) return kEnd;
@@ -113,9 +115,16 @@ void ItemReader::FailAtTheLimit() {
 void ItemReader::ConsumeLineEnd(int first) {
   itemStart.reset();  // the item has ended: the rest of the line end is no part of it
   const int second = first == '\r' ? '\n' : '\r';
-  int b = ReadByte();
-  const bool pair = b == second;
-  if (!pair && b != kEnd) PutBack();
+  bool pair;
+  if (position < count) {
+    // Neither byte of a pair is a Ctrl-Z: no need to stop at one.
+    pair = buffer[position] == second;
+    if (pair) ++position;
+  } else {
+    int b = ReadByte();
+    pair = b == second;
+    if (!pair && b != kEnd) PutBack();
+  }
   // A line end other than the file's first is no line end of the file's
   // own: a caller who slips a lone LF or CR into a name would otherwise
   // end the line there and make what came before it a whole line.
@@ -125,45 +134,63 @@ void ItemReader::ConsumeLineEnd(int first) {
   if (!atLineStart) lastPlacement.wholeLine = false;
 }
 
-std::string ItemReader::ReadItem() {
+void ItemReader::ReadItem(std::string& item) {
+  item.clear();
   itemStart = bufferStart + position;
   lastPlacement = {.wholeLine = atLineStart, .asWritten = true};
   atLineStart = false;
-  int b = ReadByte();
-  for (; b == ' '; b = ReadByte()) lastPlacement.asWritten = false;
-  if (b == kEnd) program.Fail({"input past end of ", path});
-  std::string item = b == '"' ? ReadQuoted() : ReadUnquoted();
+  // Most items start with a plain byte in the buffer: a blank, a quote,
+  // or what may be the end of the data are looked at byte by byte.
+  const std::uint8_t first = buffer[position];
+  bool quoted = false;
+  if (first == ' ' || first == '"' || first == 0 || first == 0x1A) {
+    int b = ReadByte();
+    for (; b == ' '; b = ReadByte()) lastPlacement.asWritten = false;
+    if (b == kEnd) program.Fail({"input past end of ", path});
+    quoted = b == '"';
+    if (!quoted) PutBack();
+  }
+  const int end = quoted ? ReadQuoted(item) : ReadUnquoted(item);
+  if (IsLineEnd(end)) {
+    ConsumeLineEnd(end);
+  } else if (end == ',' || EndedByCtrlZ()) {
+    lastPlacement.wholeLine = false;  // its line goes on in the file
+  }
   itemStart.reset();
-  return item;
 }
 
-std::string ItemReader::ReadQuoted() {
+int ItemReader::ReadQuoted(std::string& item) {
   lastPlacement = {};
-  std::string item;
-  std::size_t gathered = 1;  // the opening quote counts
   int b;
   do {
-    b = GatherRun(item, gathered, kQuotedStop);
+    b = GatherRun(item, kQuotedStop);
   } while (b == 0);
-  if (b == kEnd) return item;
+  if (b == kEnd) return b;
   do {
     b = ReadByte();
   } while (b == ' ');
-  if (IsLineEnd(b)) {
-    ConsumeLineEnd(b);
-  } else if (b != ',' && b != kEnd) {
-    PutBack();  // the first byte of the next item
-  }
-  return item;
+  if (IsLineEnd(b) || b == ',' || b == kEnd) return b;
+  PutBack();  // the first byte of the next item
+  return kEnd;
 }
 
-std::string ItemReader::ReadUnquoted() {
-  PutBack();  // the first byte starts the first run
-  std::string item;
-  std::size_t gathered = 0;
-  int b;
+int ItemReader::ReadUnquoted(std::string& item) {
+  // Most items lie in the buffer up to a comma or a line end, and fit the
+  // text's block: they take one look here, and no block of the buffer
+  // comes near kItemLimit.
+  static_assert(kBlockSize < kItemLimit);
+  const std::uint8_t* start = buffer + position;
+  const std::uint8_t* end = start;
+  while ((kStops[*end] & kUnquotedStop) == 0) ++end;
+  int b = *end;
+  const auto run = static_cast<std::size_t>(end - start);
+  if ((b == ',' || IsLineEnd(b)) && run <= item.capacity() - item.size()) {
+    item.append(reinterpret_cast<const char*>(start), run);
+    position += run + 1;
+    return Trimmed(item, b);
+  }
   for (;;) {
-    b = GatherRun(item, gathered, kUnquotedStop);
+    b = GatherRun(item, kUnquotedStop);
     if (b == 0) {
       lastPlacement.asWritten = false;
     } else if (b == '\n' && !lfEndsLines) {
@@ -179,19 +206,23 @@ std::string ItemReader::ReadUnquoted() {
       break;
     }
   }
-  if (IsLineEnd(b)) {
-    ConsumeLineEnd(b);
-  } else if (b == ',' || EndedByCtrlZ()) {
-    lastPlacement.wholeLine = false;  // its line goes on in the file
+  return Trimmed(item, b);
+}
+
+int ItemReader::Trimmed(std::string& item, int end) {
+  // Only an item with a blank or a quote at its start, or a blank at its
+  // end, has a value other than all of it.
+  if (item.empty() ||
+      (item.front() != ' ' && item.front() != '\t' && item.front() != '"' && item.back() != ' ')) {
+    return end;
   }
   std::string_view value = ValueIn(item);
-  if (value.size() == item.size()) return item;
   lastPlacement.asWritten = false;
   // Cut down to its value where it stands: no second block for it.
   std::size_t start = static_cast<std::size_t>(value.data() - item.data());
   item.resize(start + value.size());
   if (start != 0) item.erase(0, start);
-  return item;
+  return end;
 }
 
 }  // namespace doorhop::textio

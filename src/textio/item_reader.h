@@ -58,12 +58,19 @@ class ItemReader final : public OpenFile {
     bool asWritten = false;
   };
 
-  /// Reads the next item, without any translation of its bytes. Fails
-  /// (Program::Fail) when no item is left, when a read of the file is
-  /// refused, when the item reaches kItemLimit bytes or spans kItemSpan
-  /// bytes of the file, and when the memory for it is refused
-  /// (Program::Append). REQUIRES: open.
-  std::string ReadItem();
+  /// Reads the next item into `item`, in place of what it held, without
+  /// any translation of its bytes: a text that already has the room for it
+  /// takes no new block. Fails (Program::Fail) when no item is left, when a
+  /// read of the file is refused, when the item reaches kItemLimit bytes or
+  /// spans kItemSpan bytes of the file, and when the memory for it is
+  /// refused (Program::Append). REQUIRES: open.
+  void ReadItem(std::string& item);
+  /// The same, into a new text.
+  std::string ReadItem() {
+    std::string item;
+    ReadItem(item);
+    return item;
+  }
 
   /// How the item that ReadItem last returned lay in the file. While items
   /// 1 to n have all been whole lines, item n stood on line n; when it is
@@ -74,6 +81,7 @@ class ItemReader final : public OpenFile {
   /// True when nothing but, at most, a Ctrl-Z and what follows it is left.
   /// Consumes nothing. A refused read fails. REQUIRES: open.
   bool AtEnd() {
+    if (position < count) return buffer[position] == 0x1A;
     if (ReadByte() == kEnd) return true;
     PutBack();
     return false;
@@ -107,19 +115,24 @@ class ItemReader final : public OpenFile {
   // Consumes the other byte of a line end whose first byte, `first`, was
   // just read, when it comes right after it; the next item begins a line.
   void ConsumeLineEnd(int first);
-  // Gathers the bytes from here up to the next byte whose stop bits hold
-  // `stop` (item_reader.cc) or the end of the data, a block's worth at a
-  // time, and reads the byte that ended them, as ReadByte would. REQUIRES:
-  // not at the end.
-  int GatherRun(std::string& item, std::size_t& gathered, std::uint8_t stop);
+  // Gathers into `item` the bytes from here up to the next byte whose stop
+  // bits hold `stop` (item_reader.cc) or the end of the data, a block's
+  // worth at a time, and reads the byte that ended them, as ReadByte would.
+  // REQUIRES: not at the end.
+  int GatherRun(std::string& item, std::uint8_t stop);
   [[noreturn, gnu::cold]] void FailAtTheLimit();
   // After ReadByte gave kEnd: whether a Ctrl-Z ended the data (it stays in
   // the buffer), rather than the physical end of the file.
   bool EndedByCtrlZ() const { return position < count; }
-  // The item after its opening quote.
-  std::string ReadQuoted();
-  // The item whose first byte, no blank and no quote, was just read.
-  std::string ReadUnquoted();
+  // The item after its opening quote, into the empty `item`. Returns the
+  // byte read after it that ended it, a comma or the first byte of a line
+  // end, or kEnd for none.
+  int ReadQuoted(std::string& item);
+  // The item whose first byte, no blank and no quote, is the next one,
+  // into the empty `item`. Returns the byte that ended it, as ReadQuoted.
+  int ReadUnquoted(std::string& item);
+  // Cuts an unquoted item down to its value; returns `end`.
+  int Trimmed(std::string& item, int end);
 
   // The fields read at every byte come first, near the object's start,
   // where the DOS build reaches them with the shortest instructions.

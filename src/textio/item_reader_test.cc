@@ -441,6 +441,43 @@ TEST(ItemReader, AnItemFailsWhenItsMemoryIsRefused) {
   }
 }
 
+// An item read into a text replaces what the text held. A text with the
+// room for the item asks for no memory; one without asks, as every text
+// that grows does.
+TEST(ItemReader, ReadsIntoATextInPlaceOfWhatItHeld) {
+  struct Case {
+    const char* name;
+    std::size_t held;  // the bytes the text held before
+    std::string content;
+    const char* expected;  // the item, or "FAIL"
+  } cases[] = {
+      {"in the buffer", 40, "abcdefghijklmnopqrstuvwxyz0123,b", "abcdefghijklmnopqrstuvwxyz0123"},
+      {"trimmed", 40, "  abcdefghijklmnopqrstuvwxyz  \r\n", "abcdefghijklmnopqrstuvwxyz"},
+      {"around a NUL", 40, "abcdefghijklm" + std::string(1, '\0') + "nopqrstuvwxyz,",
+       "abcdefghijklmnopqrstuvwxyz"},
+      {"quoted", 40, "\"abcdefghijklmnopqrstuvwxyz\"", "abcdefghijklmnopqrstuvwxyz"},
+      {"empty", 40, ",b", ""},
+      {"larger than the text's block", 20, "abcdefghijklmnopqrstuvwxyz0123,b", "FAIL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramOnSim sim;
+    sim.machine.dos.AddFile(kPath, c.content);
+    std::string text(c.held, 'o');
+    text.shrink_to_fit();
+    sim.machine.dos.AddFault({.op = Op::kMemory, .nth = 1, .persistent = true});
+    ItemReader reader(*sim.program);
+    reader.Open(kPath);
+    try {
+      reader.ReadItem(text);
+    } catch (const Failed&) {
+      text = "FAIL";
+    }
+    reader.Close();
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
 TEST(ItemReader, RefusedOpenAndReadFail) {
   ProgramOnSim sim;
   ItemReader reader(*sim.program);

@@ -285,8 +285,7 @@ class WindowsDos final : public Dos {
   Status SetRawMode(Handle handle) override {
     const OpenFiles::File* file = files.Find(handle);
     if (file == nullptr || !file->isDevice) {
-      return Status::Refused(Refusal::kInvalidHandle,
-                             "raw mode " + files.NameOf(handle));
+      return Status::Refused(Refusal::kInvalidHandle, "raw mode " + files.NameOf(handle));
     }
     return Status::Ok();  // Windows's devices translate nothing
   }

@@ -268,8 +268,7 @@ class HostDos final : public Dos {
   Status SetRawMode(Handle handle) override {
     const OpenFiles::File* file = files.Find(handle);
     if (file == nullptr || !file->isDevice) {
-      return Status::Refused(Refusal::kInvalidHandle,
-                             "raw mode " + files.NameOf(handle));
+      return Status::Refused(Refusal::kInvalidHandle, "raw mode " + files.NameOf(handle));
     }
     return Status::Ok();  // host devices translate nothing
   }
