@@ -8,8 +8,8 @@
 #ifndef DOORHOP_PLATFORM_DISPLAY_H_
 #define DOORHOP_PLATFORM_DISPLAY_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace doorhop::platform {
 
@@ -40,10 +40,10 @@ class Display {
   virtual CellPosition Cursor() = 0;
   virtual void SetCursor(CellPosition at) = 0;
 
-  /// Puts glyph bytes into consecutive cells of one row, from `at`, each with
-  /// `attribute`. Every byte is a glyph, control bytes included. REQUIRES:
-  /// the glyphs end within the row.
-  virtual void WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
+  /// Puts the `count` glyph bytes at `glyphs` into consecutive cells of one
+  /// row, from `at`, each with `attribute`. Every byte is a glyph, control
+  /// bytes included. REQUIRES: the glyphs end within the row.
+  virtual void WriteCells(CellPosition at, const std::uint8_t* glyphs, std::size_t count,
                           std::uint8_t attribute) = 0;
 
   /// Moves rows `top` + 1 to `bottom` up by one, across all columns, and

@@ -37,19 +37,28 @@ constexpr std::uint32_t kActingControls = [] {
 
 bool IsActingControl(std::uint8_t b) { return b < 0x20 && (kActingControls >> b & 1) != 0; }
 
-// The first byte from `next` on that acts rather than shows, or `end`.
-// Printed text seldom holds a byte below 20h, so four bytes are tested at
-// once until a word holds one: a byte below 20h sets its own top bit in
-// (four - 20202020h) & ~four, and a word without one sets none.
-const std::uint8_t* FindActingControl(const std::uint8_t* next, const std::uint8_t* end) {
-  for (auto words = static_cast<std::size_t>(end - next) / 4; words != 0; --words) {
-    std::uint32_t four = std::uint32_t{next[0]} | std::uint32_t{next[1]} << 8 |
-                         std::uint32_t{next[2]} << 16 | std::uint32_t{next[3]} << 24;
-    if (((four - 0x20202020U) & ~four & 0x80808080U) != 0) break;
-    next += 4;
+// A word whose top bits, masked with 80808080h, mark its bytes below 20h:
+// such a byte sets its own top bit in (four - 20202020h) & ~four, and a
+// word without one sets none (a borrow comes only from a byte below 20h).
+// The mask goes on once, after the words are joined.
+std::uint32_t BelowBlankBits(const std::uint8_t* four) {
+  std::uint32_t word = std::uint32_t{four[0]} | std::uint32_t{four[1]} << 8 |
+                       std::uint32_t{four[2]} << 16 | std::uint32_t{four[3]} << 24;
+  return (word - 0x20202020U) & ~word;
+}
+
+// Whether a byte below 20h lies between `next` and `end`. Printed text
+// seldom holds one, so the text is tested eight bytes a turn without a
+// stop, and its last word may overlap the one before.
+bool HoldsByteBelowBlank(const std::uint8_t* next, const std::uint8_t* end) {
+  if (end - next < 4) {
+    while (next != end && *next >= 0x20) ++next;
+    return next != end;
   }
-  while (next != end && !IsActingControl(*next)) ++next;
-  return next;
+  std::uint32_t below = BelowBlankBits(end - 4);
+  for (; end - next > 8; next += 8) below |= BelowBlankBits(next) | BelowBlankBits(next + 4);
+  if (end - next > 4) below |= BelowBlankBits(next);
+  return (below & 0x80808080U) != 0;
 }
 
 // Blanks enough for any move to the next zone.
@@ -68,15 +77,16 @@ bool IsConsole(platform::Dos& dos, platform::Handle handle) {
 
 Console::Console(Program& owner)
     : program(owner),
+      display(owner.display()),
       isOutputRedirected(!IsConsole(owner.dos(), platform::kStandardOutput)),
       isInputRedirected(!IsConsole(owner.dos(), platform::kStandardInput)),
-      displayColumns(std::max(1, owner.display().Width())),
-      displayRows(std::max(2, owner.display().Height())),
+      displayColumns(std::max(1, display.Width())),
+      displayRows(std::max(2, display.Height())),
       lastTextRow(displayRows - 2) {
   // The cursor matters only while printing goes to the display; Clear sets
   // its own.
   if (!isOutputRedirected) {
-    platform::CellPosition at = owner.display().Cursor();
+    platform::CellPosition at = display.Cursor();
     cursor.row = std::clamp(at.row, 0, displayRows - 1);
     cursor.column = std::clamp(at.column, 0, displayColumns - 1);
     if (cursor.row == displayRows - 1) {
@@ -87,31 +97,56 @@ Console::Console(Program& owner)
 }
 
 void Console::Print(std::string_view text, PrintEnding ending) {
-  if (!isOutputRedirected && Fits(text, cursor.column)) {
+  if (isOutputRedirected) {
+    PrintRedirected(text, ending);
+    return;
+  }
+  if (Fits(text, cursor.column)) {
     PutFittingText(text);
   } else {
-    int startColumn = CurrentColumn();
-    if (!text.empty() && !Fits(text, startColumn) && startColumn != 0) EmitLineEnd();
-    EmitBytes(text);
+    // A text that does not fit is never empty.
+    if (cursor.column != 0) EmitLineEnd();
+    EmitToDisplay(text);
   }
   switch (ending) {
     case PrintEnding::LineEnd:
-      // On the display the new-line step is taken here: the call through
-      // EmitLineEnd cost as much as the step.
-      if (isOutputRedirected) {
-        EmitLineEnd();
-      } else {
-        ScrollIfFirstOutput();
-        NewLineStep();
-      }
+      ScrollIfFirstOutput();
+      NewLineStep();
       break;
     case PrintEnding::SameLine:
       break;
     case PrintEnding::NextZone:
-      MoveToNextZone();
+      if (int blanks = BlanksToNextZone(cursor.column); blanks != 0) {
+        // The blanks end within the row: the zone after them fits it.
+        ScrollIfFirstOutput();
+        display.WriteCells(cursor, reinterpret_cast<const std::uint8_t*>(kZoneBlanks.data()),
+                           static_cast<std::size_t>(blanks), kAttribute);
+        cursor.column += blanks;
+      } else if (cursor.column != 0) {
+        EmitLineEnd();
+      }
       break;
   }
-  if (!isOutputRedirected) MoveDisplayCursor();
+  MoveDisplayCursor();
+}
+
+void Console::PrintRedirected(std::string_view text, PrintEnding ending) {
+  if (!text.empty() && !Fits(text, redirectColumn) && redirectColumn != 0) EmitLineEnd();
+  EmitToRedirected(text);
+  switch (ending) {
+    case PrintEnding::LineEnd:
+      EmitLineEnd();
+      break;
+    case PrintEnding::SameLine:
+      break;
+    case PrintEnding::NextZone:
+      if (int blanks = BlanksToNextZone(redirectColumn); blanks != 0) {
+        EmitToRedirected(kZoneBlanks.substr(0, static_cast<std::size_t>(blanks)));
+      } else if (redirectColumn != 0) {
+        EmitLineEnd();
+      }
+      break;
+  }
 }
 
 bool Console::Fits(std::string_view text, int column) const {
@@ -122,32 +157,22 @@ bool Console::Fits(std::string_view text, int column) const {
 void Console::PutFittingText(std::string_view text) {
   const auto* next = reinterpret_cast<const std::uint8_t*>(text.data());
   const std::uint8_t* end = next + text.size();
-  if (FindActingControl(next, end) != end) {
+  if (HoldsByteBelowBlank(next, end)) {
     EmitToDisplay(text);
   } else if (next != end) {
     ScrollIfFirstOutput();
-    program.display().WriteCells(cursor, std::span(next, text.size()), kAttribute);
+    display.WriteCells(cursor, next, text.size(), kAttribute);
     cursor.column += static_cast<int>(text.size());
   }
 }
 
-// Blanks up to the start of the next zone; where no whole zone would be
-// left on the row after that, the line ends instead.
-void Console::MoveToNextZone() {
-  int column = CurrentColumn();
-  int blanksToZone = kZoneWidth - column % kZoneWidth;
-  if (blanksToZone + kZoneWidth > displayColumns - column) {
-    if (column != 0) EmitLineEnd();
-  } else if (isOutputRedirected) {
-    EmitToRedirected(kZoneBlanks.substr(0, static_cast<std::size_t>(blanksToZone)));
-  } else {
-    // The blanks end within the row: the zone after them fits it.
-    ScrollIfFirstOutput();
-    const auto* blanks = reinterpret_cast<const std::uint8_t*>(kZoneBlanks.data());
-    program.display().WriteCells(cursor, std::span(blanks, static_cast<std::size_t>(blanksToZone)),
-                                 kAttribute);
-    cursor.column += blanksToZone;
-  }
+// The blanks up to the start of the next zone from `column`, or 0 where no
+// whole zone would be left on the row after them: there the line ends
+// instead.
+int Console::BlanksToNextZone(int column) const {
+  // A column is never negative: unsigned, the remainder costs less.
+  int blanks = kZoneWidth - static_cast<int>(static_cast<unsigned>(column) % unsigned{kZoneWidth});
+  return blanks + kZoneWidth > displayColumns - column ? 0 : blanks;
 }
 
 void Console::Bell() { program.dos().DirectConsoleOutput(kBell); }
@@ -174,15 +199,6 @@ std::optional<std::uint8_t> Console::WaitKey() {
     } else if (keyboard.InputEnded()) {
       return std::nullopt;
     }
-  }
-}
-
-void Console::EmitBytes(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (isOutputRedirected) {
-    EmitToRedirected(bytes);
-  } else {
-    EmitToDisplay(bytes);
   }
 }
 
@@ -231,7 +247,7 @@ void Console::EmitLineEnd() {
 void Console::ScrollIfFirstOutput() {
   if (!scrollBeforeFirstOutput) return;
   scrollBeforeFirstOutput = false;
-  program.display().ScrollUp(0, lastTextRow, kAttribute);
+  display.ScrollUp(0, lastTextRow, kAttribute);
 }
 
 // Runs of glyphs go to the display as they are; each control byte between
@@ -257,7 +273,7 @@ void Console::PutGlyphs(const std::uint8_t* next, const std::uint8_t* end) {
     if (cursor.column == displayColumns) NewLineStep();
     auto count = std::min(static_cast<std::size_t>(displayColumns - cursor.column),
                           static_cast<std::size_t>(end - next));
-    program.display().WriteCells(cursor, std::span(next, count), kAttribute);
+    display.WriteCells(cursor, next, count, kAttribute);
     cursor.column += static_cast<int>(count);
     next += count;
   }
@@ -316,7 +332,7 @@ void Console::TabToNextStop() {
   if (cursor.row < lastTextRow) {
     ++cursor.row;
   } else {
-    program.display().ScrollUp(0, lastTextRow, kAttribute);
+    display.ScrollUp(0, lastTextRow, kAttribute);
   }
 }
 
@@ -353,7 +369,6 @@ void Console::CursorDown() {
 }
 
 void Console::ClearDisplay() {
-  platform::Display& display = program.display();
   display.BlankRows(0, lastTextRow, kAttribute);
   display.BlankRows(displayRows - 1, displayRows - 1, kAttribute);
   cursor = {};
@@ -361,7 +376,7 @@ void Console::ClearDisplay() {
 }
 
 void Console::MoveDisplayCursor() {
-  program.display().SetCursor({cursor.row, std::min(cursor.column, displayColumns - 1)});
+  display.SetCursor({cursor.row, std::min(cursor.column, displayColumns - 1)});
 }
 
 }  // namespace doorhop::textio

@@ -56,18 +56,17 @@ class Console {
   std::optional<std::uint8_t> WaitKey();
 
  private:
-  // The column, from 0, where the next byte goes.
-  int CurrentColumn() const { return isOutputRedirected ? redirectColumn : cursor.column; }
   // Whether `text` printed from `column` fits what is left of the row; a
   // text of 256 bytes or more never does.
   bool Fits(std::string_view text, int column) const;
+  // Print's work when standard output is redirected.
+  void PrintRedirected(std::string_view text, PrintEnding ending);
   // Prints a text that fits what is left of the row on the display.
   void PutFittingText(std::string_view text);
   void EmitLineEnd();
   // The scroll that a cursor on the bottom row at the start asks for.
   void ScrollIfFirstOutput();
-  void MoveToNextZone();
-  void EmitBytes(std::string_view bytes);
+  int BlanksToNextZone(int column) const;
   void EmitToRedirected(std::string_view bytes);
   void EmitToDisplay(std::string_view bytes);
   void PutGlyphs(const std::uint8_t* next, const std::uint8_t* end);
@@ -82,6 +81,7 @@ class Console {
   void MoveDisplayCursor();
 
   Program& program;
+  platform::Display& display;
   bool isOutputRedirected;
   bool isInputRedirected;
   bool scrollBeforeFirstOutput = false;

@@ -214,22 +214,29 @@ TEST(Console, ControlBytesActOnTheDisplay) {
   }
 }
 
-// Glyphs are told from control bytes four at a time: a line end at every
-// place of two words of glyphs from both ends of the byte range, and the
-// same after a control byte that shows as a glyph.
+// Glyphs are told from control bytes eight and four bytes at a time, the
+// last four of a text apart: a line end at every place of texts of every
+// length up to three such turns, of glyphs from both ends of the byte
+// range, and the same after a control byte that shows as a glyph.
 TEST(Console, ALineEndActsWhereverItLiesAmongGlyphs) {
-  const std::string glyphs = "\xff\x80\x21\x7f\xa0\x9f\xc0\xdb";
+  const std::string allGlyphs = "\xff\x80\x21\x7f\xa0\x9f\xc0\xdb\x20\xfe\x41\x7e\xe0\x5f\x90\x3f";
   for (std::string lead : {"", "\x01"}) {
-    for (std::size_t at = 0; at <= glyphs.size(); ++at) {
-      std::string text = lead + glyphs;
-      text.insert(lead.size() + at, "\r");
-      SCOPED_TRACE(testing::Message() << "lead " << lead.size() << ", line end at " << at);
-      ConsoleOnSim sim(Output::kDisplay);
-      sim.console->Print(text, PrintEnding::SameLine);
-      EXPECT_EQ(sim.Row(0), lead + glyphs.substr(0, at));
-      EXPECT_EQ(sim.Row(1), glyphs.substr(at));
-      EXPECT_EQ(sim.machine.display.Cursor(),
-                (platform::CellPosition{1, static_cast<int>(glyphs.size() - at)}));
+    for (std::size_t length = 0; length <= allGlyphs.size(); ++length) {
+      std::string glyphs = allGlyphs.substr(0, length);
+      for (std::size_t at = 0; at <= glyphs.size(); ++at) {
+        std::string text = lead + glyphs;
+        text.insert(lead.size() + at, "\r");
+        SCOPED_TRACE(testing::Message()
+                     << "lead " << lead.size() << ", " << length << " glyphs, line end at " << at);
+        ConsoleOnSim sim(Output::kDisplay);
+        sim.console->Print(text, PrintEnding::SameLine);
+        // The blank among the glyphs may end a row, which Row trims.
+        auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+        EXPECT_EQ(sim.Row(0), trimmed(lead + glyphs.substr(0, at)));
+        EXPECT_EQ(sim.Row(1), trimmed(glyphs.substr(at)));
+        EXPECT_EQ(sim.machine.display.Cursor(),
+                  (platform::CellPosition{1, static_cast<int>(glyphs.size() - at)}));
+      }
     }
   }
 }

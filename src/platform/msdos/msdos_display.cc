@@ -26,7 +26,7 @@ constexpr std::uint8_t kMonochromeMode = 7;
 MsDosDisplay::MsDosDisplay()
     : segment(PeekByte(kBiosData, kVideoMode) == kMonochromeMode ? 0xB000 : 0xB800),
       pageStart(PeekWord(kBiosData, kPageStart)),
-      page(PeekByte(kBiosData, kActivePage)),
+      pageInBh(std::uint32_t{PeekByte(kBiosData, kActivePage)} << 8),
       width(std::clamp<int>(PeekWord(kBiosData, kColumns), 1, 255)),
       height(25) {
   // A CGA or MDA leaves the row count at 0: it has 25 rows.
@@ -36,7 +36,7 @@ MsDosDisplay::MsDosDisplay()
 
 CellPosition MsDosDisplay::Cursor() {
   std::uint32_t ax = 0x0300;
-  std::uint32_t bx = std::uint32_t{page} << 8;
+  std::uint32_t bx = pageInBh;
   std::uint32_t cx = 0;
   std::uint32_t dx = 0;
   CallBios<0x10>(ax, bx, cx, dx);
@@ -46,7 +46,7 @@ CellPosition MsDosDisplay::Cursor() {
 
 void MsDosDisplay::SetCursor(CellPosition at) {
   std::uint32_t ax = 0x0200;
-  std::uint32_t bx = std::uint32_t{page} << 8;
+  std::uint32_t bx = pageInBh;
   std::uint32_t cx = 0;
   auto dx = static_cast<std::uint32_t>(at.row << 8 | at.column);
   CallBios<0x10>(ax, bx, cx, dx);
@@ -57,11 +57,10 @@ void MsDosDisplay::SetCursor(CellPosition at) {
 // stores the cell. The loop takes two cells a turn, after the odd one.
 // The string instructions take only SI and DI, the low words of the
 // offsets: they need no cut to 16 bits.
-void MsDosDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
+void MsDosDisplay::WriteCells(CellPosition at, const std::uint8_t* glyphs, std::size_t count,
                               std::uint8_t attribute) {
-  auto source = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(glyphs.data()));
+  auto source = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(glyphs));
   auto target = static_cast<std::uint32_t>(pageStart + (at.row * width + at.column) * 2);
-  std::uint32_t count = glyphs.size();
   std::uint32_t cell = std::uint32_t{attribute} << 8;
   asm volatile(
       "pushw %%es\n\t"

@@ -22,7 +22,7 @@ class MsDosDisplay final : public Display {
   int Height() override { return height; }
   CellPosition Cursor() override;
   void SetCursor(CellPosition at) override;
-  void WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
+  void WriteCells(CellPosition at, const std::uint8_t* glyphs, std::size_t count,
                   std::uint8_t attribute) override;
   void ScrollUp(int top, int bottom, std::uint8_t attribute) override;
   void BlankRows(int top, int bottom, std::uint8_t attribute) override;
@@ -33,7 +33,7 @@ class MsDosDisplay final : public Display {
 
   std::uint16_t segment;
   std::uint16_t pageStart;
-  std::uint8_t page;
+  std::uint32_t pageInBh;  // the page shown, as the cursor services take it in BX
   int width;
   int height;
 };

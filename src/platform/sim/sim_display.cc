@@ -56,14 +56,14 @@ void SimDisplay::SetCursor(platform::CellPosition at) {
   cursor = at;
 }
 
-void SimDisplay::WriteCells(platform::CellPosition at, std::span<const std::uint8_t> glyphs,
-                            std::uint8_t attribute) {
+void SimDisplay::WriteCells(platform::CellPosition at, const std::uint8_t* glyphs,
+                            std::size_t count, std::uint8_t attribute) {
   ++cellWrites;
-  if (!Inside(at.row, at.column) || static_cast<std::size_t>(width - at.column) < glyphs.size()) {
-    violations.push_back(std::to_string(glyphs.size()) + " glyphs written at " +
-                         Place(at.row, at.column) + " of a row of " + std::to_string(width));
+  if (!Inside(at.row, at.column) || static_cast<std::size_t>(width - at.column) < count) {
+    violations.push_back(std::to_string(count) + " glyphs written at " + Place(at.row, at.column) +
+                         " of a row of " + std::to_string(width));
   }
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     int column = at.column + static_cast<int>(i);
     if (Inside(at.row, column)) CellAt(at.row, column) = Cell{glyphs[i], attribute};
   }

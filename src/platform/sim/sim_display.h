@@ -39,7 +39,7 @@ class SimDisplay final : public platform::Display {
   int Height() override { return height; }
   platform::CellPosition Cursor() override { return cursor; }
   void SetCursor(platform::CellPosition at) override;
-  void WriteCells(platform::CellPosition at, std::span<const std::uint8_t> glyphs,
+  void WriteCells(platform::CellPosition at, const std::uint8_t* glyphs, std::size_t count,
                   std::uint8_t attribute) override;
   void ScrollUp(int top, int bottom, std::uint8_t attribute) override;
   void BlankRows(int top, int bottom, std::uint8_t attribute) override;

@@ -69,7 +69,8 @@ TEST(SimMachine, ReportsCallsOnClosedHandlesAndReadsPastTheEndDespiteFaults) {
 TEST(SimMachine, TheDisplayReportsCallsOutsideItsGrid) {
   SimMachine machine(10, 3);
   const std::uint8_t glyphs[] = {'a', 'b', 'c'};
-  machine.display.WriteCells({0, 8}, glyphs, 0x07);  // one glyph past the row's end
+  // One glyph past the row's end.
+  machine.display.WriteCells({0, 8}, glyphs, std::size(glyphs), 0x07);
   machine.display.SetCursor({3, 0});
   machine.display.ScrollUp(1, 3, 0x07);
   machine.display.BlankRows(2, 1, 0x07);

@@ -39,11 +39,11 @@ void WindowsDisplay::SetCursor(CellPosition at) {
   if (visible) SetConsoleCursorPosition(output, InBuffer(at));
 }
 
-void WindowsDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
+void WindowsDisplay::WriteCells(CellPosition at, const std::uint8_t* glyphs, std::size_t count,
                                 std::uint8_t attribute) {
-  if (!visible || glyphs.empty()) return;
+  if (!visible || count == 0) return;
   CHAR_INFO cells[kMostColumns];
-  std::size_t count = std::min(glyphs.size(), std::size(cells));
+  count = std::min(count, std::size(cells));
   for (std::size_t i = 0; i < count; ++i) {
     cells[i].Char.UnicodeChar = static_cast<WCHAR>(shared::Cp437Glyph(glyphs[i]));
     cells[i].Attributes = attribute;

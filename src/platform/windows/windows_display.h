@@ -31,7 +31,7 @@ class WindowsDisplay final : public Display {
   int Height() override { return height; }
   CellPosition Cursor() override { return cursor; }
   void SetCursor(CellPosition at) override;
-  void WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
+  void WriteCells(CellPosition at, const std::uint8_t* glyphs, std::size_t count,
                   std::uint8_t attribute) override;
   void ScrollUp(int top, int bottom, std::uint8_t attribute) override;
   void BlankRows(int top, int bottom, std::uint8_t attribute) override;

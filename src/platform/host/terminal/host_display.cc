@@ -80,12 +80,12 @@ void HostDisplay::UseAttribute(std::uint8_t attribute) {
   UpdateScreenModes();
 }
 
-void HostDisplay::WriteCells(CellPosition at, std::span<const std::uint8_t> bytes,
+void HostDisplay::WriteCells(CellPosition at, const std::uint8_t* bytes, std::size_t count,
                              std::uint8_t attribute) {
   Measure();
   std::size_t start = static_cast<std::size_t>(at.row * width + at.column);
-  std::size_t count = std::min(bytes.size(), static_cast<std::size_t>(width - at.column));
-  std::copy_n(bytes.begin(), count, glyphs.begin() + static_cast<std::ptrdiff_t>(start));
+  count = std::min(count, static_cast<std::size_t>(width - at.column));
+  std::copy_n(bytes, count, glyphs.begin() + static_cast<std::ptrdiff_t>(start));
   std::fill_n(attributes.begin() + static_cast<std::ptrdiff_t>(start), count, attribute);
   if (!visible) return;
   MoveTo(at);

@@ -32,7 +32,7 @@ class HostDisplay final : public Display {
   int Height() override;
   CellPosition Cursor() override;
   void SetCursor(CellPosition at) override;
-  void WriteCells(CellPosition at, std::span<const std::uint8_t> glyphs,
+  void WriteCells(CellPosition at, const std::uint8_t* glyphs, std::size_t count,
                   std::uint8_t attribute) override;
   void ScrollUp(int top, int bottom, std::uint8_t attribute) override;
   void BlankRows(int top, int bottom, std::uint8_t attribute) override;

@@ -195,7 +195,7 @@ TEST(HostDisplay, DrawsGlyphsNeverControlBytesAndSetsTheTerminalBack) {
   HostDisplay display(terminal);
   EXPECT_EQ(display.Width(), 100);
   const std::uint8_t text[] = {'A', 0x1B, 0x07, 0x82, 0xDB};
-  display.WriteCells({2, 3}, text, 0x07);
+  display.WriteCells({2, 3}, text, std::size(text), 0x07);
   display.ScrollUp(0, 28, 0x07);
   display.SetCursor({4, 5});
   std::string sent = pty.Sent();
@@ -214,7 +214,7 @@ TEST(HostDisplay, DrawsCodePage437BytesOnATerminalOfCodePage437) {
   HostTerminal terminal(pty.slave, pty.slave, CharacterSet::kCp437);
   HostDisplay display(terminal);
   const std::uint8_t text[] = {'A', 0x1B, 0x07, 0x82, 0xDB, 0x00, 0x7F, 0xFF};
-  display.WriteCells({2, 3}, text, 0x07);
+  display.WriteCells({2, 3}, text, std::size(text), 0x07);
   display.SetCursor({4, 5});
   std::string sent = pty.Sent();
   EXPECT_NE(sent.find("\x1b[3;4H\x1b[0;37;40mA\xfe\xfe\x82\xdb \xfe\xff"), std::string::npos);
@@ -245,7 +245,7 @@ TEST(HostDisplay, KeepsToTheSizesOfATextScreen) {
     EXPECT_EQ(display.Height(), c.height);
     EXPECT_EQ(display.Cursor(), (CellPosition{c.height - 1, c.width - 1}));
     const std::uint8_t text[] = {'x'};
-    display.WriteCells({c.height - 1, c.width - 1}, text, 0x07);
+    display.WriteCells({c.height - 1, c.width - 1}, text, std::size(text), 0x07);
     display.ScrollUp(0, c.height - 2, 0x07);
     display.BlankRows(0, c.height - 1, 0x07);
     terminal.Flush();
