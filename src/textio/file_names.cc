@@ -35,13 +35,19 @@ bool HoldsForbiddenByte(std::string_view text) {
   return false;
 }
 
-// A letter of either case upper-cased, as UpperDosChar does; 0 for any
-// other byte. One test tells the letters, most bytes of a path, from the
-// rest, which UpperDosChar leaves as they are.
-char UpperLetter(char c) {
-  auto upper = static_cast<unsigned char>(c & 0xDF);
-  return static_cast<unsigned>(upper - 'A') < 26u ? static_cast<char>(upper) : 0;
-}
+// For each byte, the letter it is upper-cased, as UpperDosChar does; 0
+// for any byte that is no letter. One look-up tells the letters, most
+// bytes of a path, from the rest, which UpperDosChar leaves as they are.
+constexpr std::array<char, 256> kUpperLetter = [] {
+  std::array<char, 256> upper{};
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    upper[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    upper[static_cast<std::size_t>(c - 'A' + 'a')] = static_cast<char>(c);
+  }
+  return upper;
+}();
+
+char UpperLetter(char c) { return kUpperLetter[static_cast<unsigned char>(c)]; }
 
 constexpr std::string_view kForbiddenByte = "a byte no file name may hold";
 constexpr std::string_view kNot83 = "a component that breaks the 8.3 rules";
