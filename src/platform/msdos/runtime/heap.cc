@@ -18,11 +18,13 @@ void* Heap::Allocate(std::size_t size) {
   // two words long, so that what is split off is always a block.
   std::size_t need = (size + kWord - 1) / kWord * kWord + kWord;
   if (need < 2 * kWord) need = 2 * kWord;
-  std::size_t offset = 0;
+  std::size_t offset = lowestFree;
   while (offset < length) {
     Word header = *At(offset);
     std::size_t blockLength = header & ~kInUse;
-    if ((header & kInUse) == 0) {
+    if ((header & kInUse) != 0) {
+      if (offset == lowestFree) lowestFree += blockLength;
+    } else {
       for (std::size_t next = offset + blockLength; next < length && (*At(next) & kInUse) == 0;
            next = offset + blockLength) {
         blockLength += *At(next);
@@ -34,6 +36,7 @@ void* Heap::Allocate(std::size_t size) {
           blockLength = need;
         }
         *At(offset) = static_cast<Word>(blockLength) | kInUse;
+        if (offset == lowestFree) lowestFree += blockLength;
         used += blockLength;
         if (offset + blockLength > highWater) highWater = offset + blockLength;
         return At(offset) + 1;
@@ -49,6 +52,8 @@ void Heap::Free(void* block) {
   Word* header = static_cast<Word*>(block) - 1;
   *header &= ~kInUse;
   used -= *header;
+  auto offset = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(header) - base);
+  if (offset < lowestFree) lowestFree = offset;
 }
 
 }  // namespace doorhop::platform::msdos::runtime

@@ -48,6 +48,8 @@ class Heap {
 
   unsigned char* base = nullptr;
   std::size_t length = 0;
+  // Where the search for a free block starts: every block below is in use.
+  std::size_t lowestFree = 0;
   std::size_t used = 0;
   std::size_t highWater = 0;
 };
