@@ -206,14 +206,26 @@ bool PathBuilder::Finish(bool endsInSeparator, PathText* path) {
 }
 
 // Whether a completed path names the console: CON, with or without an
-// extension, in any directory. Its bytes are upper-cased, and byte 2 is
-// the root's separator.
+// extension, in any directory. Its bytes are upper-cased, byte 2 is the
+// root's separator, and an extension is three bytes at most: such a last
+// component starts three to seven bytes from the end, and those few
+// places are looked at for a CON after a separator, rather than the
+// whole component for its start.
 bool NamesTheConsole(const PathText& path) {
-  const char* end = path.data() + path.size();
-  const char* name = end;
-  while (!IsDosSeparator(name[-1])) --name;
-  return (end - name == 3 || (end - name > 3 && name[3] == '.')) && name[0] == 'C' &&
-         name[1] == 'O' && name[2] == 'N';
+  const char* bytes = path.data();
+  std::size_t size = path.size();
+  for (std::size_t back = 3; back <= 7 && back + 3 <= size; ++back) {
+    const char* name = bytes + size - back;
+    if (name[0] != 'C' || name[1] != 'O' || name[2] != 'N') continue;
+    if ((back > 3 && name[3] != '.') || !IsDosSeparator(name[-1])) continue;
+    // A separator after it ends CON.'s directory: the name is the short
+    // one after it, which is no CON.
+    for (const char* at = name + 4; at < bytes + size; ++at) {
+      if (IsDosSeparator(*at)) return false;
+    }
+    return true;
+  }
+  return false;
 }
 
 // CompletePath's work: the kind of the answer, and with it the completed
