@@ -126,9 +126,10 @@ bool PathBuilder::AddAll(std::string_view text, char endSeparator, std::string_v
       return false;
     }
     // The name part: eight bytes at most; a ninth starts the extension.
-    const char* const nameStop = end - next > 8 ? next + 8 : end;
-    for (; next != nameStop; ++next) {
-      char c = *next;
+    const std::size_t room = end - next > 8 ? 8 : static_cast<std::size_t>(end - next);
+    std::size_t taken = 0;
+    for (; taken != room; ++taken) {
+      char c = next[taken];
       char upper = UpperLetter(c);
       if (upper == 0) {
         if (IsDosSeparator(c) || c == '.') break;
@@ -138,8 +139,10 @@ bool PathBuilder::AddAll(std::string_view text, char endSeparator, std::string_v
         }
         upper = c;
       }
-      *out++ = upper;
+      out[taken] = upper;
     }
+    next += taken;
+    out += taken;
     if (next != end && !IsDosSeparator(*next)) {
       // The extension: three bytes kept, the rest only checked.
       *out++ = '.';
