@@ -84,6 +84,18 @@ TEST_F(HeapTest, AHoleBelowIsFoundAgain) {
   EXPECT_EQ(heap.Allocate(8), static_cast<unsigned char*>(c) + 44);
 }
 
+TEST_F(HeapTest, RoomIsToldWithoutTakingIt) {
+  Start(256);
+  void* a = heap.Allocate(100);  // 104 bytes with its header; 152 left
+  EXPECT_TRUE(heap.HasRoomFor(148));
+  EXPECT_FALSE(heap.HasRoomFor(149));
+  EXPECT_EQ(heap.inUse(), 104u);
+  heap.Free(a);
+  EXPECT_TRUE(heap.HasRoomFor(252));  // the two free blocks joined
+  EXPECT_EQ(heap.inUse(), 0u);
+  EXPECT_EQ(heap.Allocate(252), a);
+}
+
 TEST_F(HeapTest, ADoublingBufferNeedsAboutTwiceItsLargestSize) {
   // A string's buffer doubling while the old one is held, then freed: the
   // peak is what the largest two need at once, not the sum of all.
