@@ -35,13 +35,19 @@ bool HoldsForbiddenByte(std::string_view text) {
   return false;
 }
 
-// A letter of either case upper-cased, as UpperDosChar does; 0 for any
-// other byte. One test tells the letters, most bytes of a path, from the
-// rest, which UpperDosChar leaves as they are.
-char UpperLetter(char c) {
-  auto upper = static_cast<unsigned char>(c & 0xDF);
-  return static_cast<unsigned>(upper - 'A') < 26u ? static_cast<char>(upper) : 0;
-}
+// For each byte, the letter it is upper-cased, as UpperDosChar does; 0
+// for any byte that is no letter. One look-up tells the letters, most
+// bytes of a path, from the rest, which UpperDosChar leaves as they are.
+constexpr std::array<char, 256> kUpperLetter = [] {
+  std::array<char, 256> upper{};
+  for (int c = 'A'; c <= 'Z'; ++c) {
+    upper[static_cast<std::size_t>(c)] = static_cast<char>(c);
+    upper[static_cast<std::size_t>(c - 'A' + 'a')] = static_cast<char>(c);
+  }
+  return upper;
+}();
+
+char UpperLetter(char c) { return kUpperLetter[static_cast<unsigned char>(c)]; }
 
 constexpr std::string_view kForbiddenByte = "a byte no file name may hold";
 constexpr std::string_view kNot83 = "a component that breaks the 8.3 rules";
@@ -120,9 +126,10 @@ bool PathBuilder::AddAll(std::string_view text, char endSeparator, std::string_v
       return false;
     }
     // The name part: eight bytes at most; a ninth starts the extension.
-    const char* const nameStop = end - next > 8 ? next + 8 : end;
-    for (; next != nameStop; ++next) {
-      char c = *next;
+    const std::size_t room = end - next > 8 ? 8 : static_cast<std::size_t>(end - next);
+    std::size_t taken = 0;
+    for (; taken != room; ++taken) {
+      char c = next[taken];
       char upper = UpperLetter(c);
       if (upper == 0) {
         if (IsDosSeparator(c) || c == '.') break;
@@ -132,8 +139,10 @@ bool PathBuilder::AddAll(std::string_view text, char endSeparator, std::string_v
         }
         upper = c;
       }
-      *out++ = upper;
+      out[taken] = upper;
     }
+    next += taken;
+    out += taken;
     if (next != end && !IsDosSeparator(*next)) {
       // The extension: three bytes kept, the rest only checked.
       *out++ = '.';
@@ -200,14 +209,26 @@ bool PathBuilder::Finish(bool endsInSeparator, PathText* path) {
 }
 
 // Whether a completed path names the console: CON, with or without an
-// extension, in any directory. Its bytes are upper-cased, and byte 2 is
-// the root's separator.
+// extension, in any directory. Its bytes are upper-cased, byte 2 is the
+// root's separator, and an extension is three bytes at most: such a last
+// component starts three to seven bytes from the end, and those few
+// places are looked at for a CON after a separator, rather than the
+// whole component for its start.
 bool NamesTheConsole(const PathText& path) {
-  const char* end = path.data() + path.size();
-  const char* name = end;
-  while (!IsDosSeparator(name[-1])) --name;
-  return (end - name == 3 || (end - name > 3 && name[3] == '.')) && name[0] == 'C' &&
-         name[1] == 'O' && name[2] == 'N';
+  const char* bytes = path.data();
+  std::size_t size = path.size();
+  for (std::size_t back = 3; back <= 7 && back + 3 <= size; ++back) {
+    const char* name = bytes + size - back;
+    if (name[0] != 'C' || name[1] != 'O' || name[2] != 'N') continue;
+    if ((back > 3 && name[3] != '.') || !IsDosSeparator(name[-1])) continue;
+    // A separator after it ends CON.'s directory: the name is the short
+    // one after it, which is no CON.
+    for (const char* at = name + 4; at < bytes + size; ++at) {
+      if (IsDosSeparator(*at)) return false;
+    }
+    return true;
+  }
+  return false;
 }
 
 // CompletePath's work: the kind of the answer, and with it the completed

@@ -199,5 +199,16 @@ TEST(CompletePathOrFail, TheConsoleIsNoFile) {
   }
 }
 
+// Only a last component of CON, or CON and an extension, is the console.
+TEST(CompletePathOrFail, NamesLikeTheConsoleAreFiles) {
+  const char* const names[] = {"C:\\CON\\X",   "C:\\CON.\\X",  "C:\\CON.A\\B", "C:\\XCON",
+                               "C:\\CONX.SYS", "C:\\ICON.BAT", "C:\\A\\CO",    "C:\\CO.N"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    test::ProgramOnSim sim;
+    EXPECT_EQ(std::string(CompletePathOrFail(*sim.program, name)), name);
+  }
+}
+
 }  // namespace
 }  // namespace doorhop::textio

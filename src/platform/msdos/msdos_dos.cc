@@ -120,17 +120,22 @@ Status MsDos::OpenOrCreate(std::string_view path, std::uint16_t openMode, bool c
   }
 }
 
-// The name's block stays with the handle's number when the handle is
-// closed, for the next file opened by it.
+// REQUIRES: path.size() <= kLongestPath, as OpenOrCreate checked.
 Handle MsDos::Opened(std::uint16_t dosHandle, std::string_view path) {
-  if (dosHandle < kNamedHandles) names[dosHandle].assign(path);
+  if (dosHandle < kNamedHandles) {
+    Name& name = names[dosHandle];
+    if (name.bytes == nullptr) name.bytes = new char[kLongestPath];
+    name.length = static_cast<std::uint8_t>(path.copy(name.bytes, path.size()));
+  }
   return dosHandle;
 }
 
 std::string MsDos::NameOf(Handle handle) const {
   if (handle == kStandardInput) return "standard input";
   if (handle == kStandardOutput) return "standard output";
-  if (handle >= 0 && handle < kNamedHandles && !names[handle].empty()) return names[handle];
+  if (handle >= 0 && handle < kNamedHandles && names[handle].length != 0) {
+    return std::string(names[handle].bytes, names[handle].length);
+  }
   return "handle " + Decimal(handle);
 }
 
@@ -146,7 +151,7 @@ Status MsDos::Close(Handle handle) {
   Status status;
   if (!runtime::CloseHandle(static_cast<std::uint16_t>(handle)))
     status = RefusedOn("close ", handle);
-  if (handle >= 0 && handle < kNamedHandles) names[handle].clear();
+  if (handle >= 0 && handle < kNamedHandles) names[handle].length = 0;
   return status;
 }
 

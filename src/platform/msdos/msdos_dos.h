@@ -64,9 +64,17 @@ class MsDos final : public Dos {
   // INT 21h 4400h: the device bits of a handle; a refusal names `what`.
   Status DeviceBits(Handle handle, std::string_view what, std::uint16_t* bits);
 
-  // The handles are DOS's own numbers; the path each was opened by, for
-  // messages.
-  std::string names[kNamedHandles];
+  // The path a handle was opened by, for messages. Its block, taken when
+  // the handle is first opened, holds the longest path DOS takes, and
+  // stays with the handle's number for the next file opened by it. The
+  // table is plain data, in the image as it is loaded: nothing builds it
+  // or clears it when the program starts.
+  struct Name {
+    std::uint8_t length = 0;
+    char* bytes = nullptr;
+  };
+  // The handles are DOS's own numbers.
+  Name names[kNamedHandles];
 };
 
 }  // namespace doorhop::platform::msdos

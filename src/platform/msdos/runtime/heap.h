@@ -24,6 +24,10 @@ class Heap {
   /// are joined as they are passed.
   void* Allocate(std::size_t size);
 
+  /// Whether Allocate(size) would find a block now; nothing is taken.
+  /// Neighbouring free blocks are joined as they are passed.
+  bool HasRoomFor(std::size_t size);
+
   /// Gives a block back. REQUIRES: `block` came from Allocate and is in use,
   /// or is nullptr (then nothing happens).
   void Free(void* block);
@@ -44,10 +48,18 @@ class Heap {
   static constexpr std::size_t kWord = sizeof(Word);
   static constexpr Word kInUse = 1;
 
+  // The bytes a block for `size` bytes takes, its header included.
+  static std::size_t Need(std::size_t size);
+  // The lowest free block of `need` bytes or more, its free neighbours
+  // after it joined to it: its offset, or the heap's length when none.
+  std::size_t Find(std::size_t need);
+
   Word* At(std::size_t offset) const { return reinterpret_cast<Word*>(base + offset); }
 
   unsigned char* base = nullptr;
   std::size_t length = 0;
+  // Where the search for a free block starts: every block below is in use.
+  std::size_t lowestFree = 0;
   std::size_t used = 0;
   std::size_t highWater = 0;
 };

@@ -66,6 +66,36 @@ TEST_F(HeapTest, FreedNeighboursJoinAndTheLowestPlaceIsTaken) {
   EXPECT_EQ(heap.inUse(), 12u + 64u);
 }
 
+// The search starts past the blocks in use at the bottom of the heap; a
+// hole too small for one request, or freed below where the search starts,
+// is still the place of the next request it holds.
+TEST_F(HeapTest, AHoleBelowIsFoundAgain) {
+  Start(400);
+  void* a = heap.Allocate(12);
+  void* b = heap.Allocate(60);
+  void* c = heap.Allocate(60);
+  ASSERT_NE(c, nullptr);
+  heap.Free(a);
+  heap.Free(c);
+  EXPECT_EQ(heap.Allocate(40), c);  // a is too small
+  EXPECT_EQ(heap.Allocate(8), a);
+  heap.Free(b);
+  EXPECT_EQ(heap.Allocate(60), b);
+  EXPECT_EQ(heap.Allocate(8), static_cast<unsigned char*>(c) + 44);
+}
+
+TEST_F(HeapTest, RoomIsToldWithoutTakingIt) {
+  Start(256);
+  void* a = heap.Allocate(100);  // 104 bytes with its header; 152 left
+  EXPECT_TRUE(heap.HasRoomFor(148));
+  EXPECT_FALSE(heap.HasRoomFor(149));
+  EXPECT_EQ(heap.inUse(), 104u);
+  heap.Free(a);
+  EXPECT_TRUE(heap.HasRoomFor(252));  // the two free blocks joined
+  EXPECT_EQ(heap.inUse(), 0u);
+  EXPECT_EQ(heap.Allocate(252), a);
+}
+
 TEST_F(HeapTest, ADoublingBufferNeedsAboutTwiceItsLargestSize) {
   // A string's buffer doubling while the old one is held, then freed: the
   // peak is what the largest two need at once, not the sum of all.

@@ -42,12 +42,7 @@ void StartProgramHeap(void* begin, std::size_t size) {
 
 const Heap& ProgramHeap() { return heap; }
 
-bool HeapHasRoomFor(std::size_t size) {
-  void* block = heap.Allocate(size);
-  if (block == nullptr) return false;
-  heap.Free(block);
-  return true;
-}
+bool HeapHasRoomFor(std::size_t size) { return heap.HasRoomFor(size); }
 
 }  // namespace doorhop::platform::msdos::runtime
 
