@@ -51,11 +51,18 @@ add_library(dos_program OBJECT ${DOORHOP_CORE_SOURCES}
   ${msdos}/msdos_platform.cc
   src/main.cc
 )
-# The code that runs for every byte printed, every byte of an item and of
-# a path, and every block of the heap is compiled for speed rather than
-# for the least size: -Os after the toolchain's -Oz, for some 900 bytes.
+# The DOS build is compiled for the least size (-Oz), all but the code of
+# a typical run's loops, which is compiled -Os: every byte printed, every
+# byte of an item and of a path, every block of the heap, and the bridge
+# that the whole-program link inlines them into. That costs some 900 bytes
+# in the loops; in the bridge's files -Os is also the smaller. -Os on
+# msdos_dos.cc would take the image past its 32 KiB.
 set_source_files_properties(src/textio/console.cc src/textio/item_reader.cc
-  src/textio/file_names.cc ${runtime}/heap.cc PROPERTIES COMPILE_OPTIONS -Os)
+  src/textio/file_names.cc src/textio/program.cc src/textio/message_text.cc
+  ${runtime}/heap.cc src/platform/status.cc ${msdos}/msdos_display.cc
+  ${msdos}/msdos_keyboard.cc ${msdos}/msdos_platform.cc src/bridge/run_sequence.cc
+  src/bridge/bridge_config.cc src/bridge/door_file.cc src/bridge/launch_command.cc
+  src/bridge/banner.cc src/bridge/failure_path.cc PROPERTIES COMPILE_OPTIONS -Os)
 add_library(dos_runtime OBJECT
   ${runtime}/c_library.cc
   ${runtime}/cxx_support.cc
@@ -79,7 +86,7 @@ dos_executable(dos_contract_probe . PROBE
   tests/dos/dos_contract_probe.cc
   src/platform/contract/file_contract.cc
   src/platform/contract/file_contract_report.cc
-  src/platform/status.cc
+  src/platform/status.cc src/bridge/bridge_config.cc src/bridge/door_file.cc src/bridge/launch_command.cc src/platform/msdos/msdos_display.cc src/textio/program.cc src/bridge/banner.cc src/bridge/failure_path.cc src/textio/message_text.cc src/platform/msdos/msdos_keyboard.cc src/platform/msdos/msdos_platform.cc
   ${msdos}/ctrl_break_word.cc
   ${msdos}/dos_error.cc
   ${msdos}/msdos_dos.cc
