@@ -24,29 +24,5 @@ else()
   endif()
 endif()
 
-if(DOORHOP_DOS_MISSING)
-  message(STATUS "No DOS build: ${DOORHOP_DOS_MISSING}")
-  foreach(target dos dist_dos)
-    add_custom_target(${target}
-      COMMAND ${CMAKE_COMMAND} -E echo "No DOS build: ${DOORHOP_DOS_MISSING}"
-      COMMAND ${CMAKE_COMMAND} -E false
-      VERBATIM)
-  endforeach()
-  return()
-endif()
-
-include(ExternalProject)
-ExternalProject_Add(doorhop_dos
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${DOORHOP_DOS_DIR}
-  PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/doorhop_dos
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/dos_toolchain.cmake
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND "")
-add_custom_target(dos DEPENDS doorhop_dos)
-# The DOS build makes the archive where zip is installed; otherwise its
-# dist says so and fails.
-add_custom_target(dist_dos
-  COMMAND ${CMAKE_COMMAND} --build ${DOORHOP_DOS_DIR} --target dist
-  DEPENDS doorhop_dos
-  VERBATIM)
+include(cmake/cross_build.cmake)
+doorhop_cross_build(dos DOS ${DOORHOP_DOS_DIR} dos_toolchain.cmake "${DOORHOP_DOS_MISSING}")

@@ -96,27 +96,8 @@ target_link_options(dos_contract_probe PRIVATE --defsym=__max_file=0xC000)
 # The release, as BBS files are shared: the program, a sample
 # configuration, the manual and the archive's description, in one ZIP.
 set(archive ${CMAKE_BINARY_DIR}/doorhop-${PROJECT_VERSION}-dos.zip)
-set(release_files
-  $<TARGET_FILE:doorhop_dos>
+include(${CMAKE_SOURCE_DIR}/cmake/release_archive.cmake)
+doorhop_release_archive(DOS ${archive} doorhop_dos
   ${CMAKE_SOURCE_DIR}/examples/bbs/DOORHOP.CFG
   ${CMAKE_SOURCE_DIR}/dist/DOORHOP.DOC
-  ${CMAKE_SOURCE_DIR}/dist/FILE_ID.DIZ
-)
-find_program(DOORHOP_ZIP zip)
-if(DOORHOP_ZIP)
-  add_custom_command(OUTPUT ${archive}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf release ${archive}
-    COMMAND ${CMAKE_COMMAND} -E make_directory release
-    COMMAND ${CMAKE_COMMAND} -E copy ${release_files} release
-    COMMAND ${CMAKE_COMMAND} -E chdir release
-            ${DOORHOP_ZIP} -q -X -D ${archive} DOORHOP.EXE DOORHOP.CFG DOORHOP.DOC FILE_ID.DIZ
-    DEPENDS ${release_files}
-    COMMENT "The DOS release: ${archive}"
-    VERBATIM)
-  add_custom_target(dist ALL DEPENDS ${archive})
-else()
-  add_custom_target(dist
-    COMMAND ${CMAKE_COMMAND} -E echo "No DOS release archive: zip is not installed (Debian: zip)"
-    COMMAND ${CMAKE_COMMAND} -E false
-    VERBATIM)
-endif()
+  ${CMAKE_SOURCE_DIR}/dist/FILE_ID.DIZ)

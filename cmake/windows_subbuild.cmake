@@ -14,29 +14,6 @@ else()
   include(cmake/windows_tools.cmake)
 endif()
 
-if(DOORHOP_WINDOWS_MISSING)
-  message(STATUS "No Windows build: ${DOORHOP_WINDOWS_MISSING}")
-  foreach(target windows dist_windows)
-    add_custom_target(${target}
-      COMMAND ${CMAKE_COMMAND} -E echo "No Windows build: ${DOORHOP_WINDOWS_MISSING}"
-      COMMAND ${CMAKE_COMMAND} -E false
-      VERBATIM)
-  endforeach()
-  return()
-endif()
-
-include(ExternalProject)
-ExternalProject_Add(doorhop_windows
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${DOORHOP_WINDOWS_DIR}
-  PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/doorhop_windows
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/windows_toolchain.cmake
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND "")
-add_custom_target(windows DEPENDS doorhop_windows)
-# The Windows build makes the archive where zip is installed; otherwise its
-# dist says so and fails.
-add_custom_target(dist_windows
-  COMMAND ${CMAKE_COMMAND} --build ${DOORHOP_WINDOWS_DIR} --target dist
-  DEPENDS doorhop_windows
-  VERBATIM)
+include(cmake/cross_build.cmake)
+doorhop_cross_build(windows Windows ${DOORHOP_WINDOWS_DIR} windows_toolchain.cmake
+                    "${DOORHOP_WINDOWS_MISSING}")

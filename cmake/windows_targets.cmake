@@ -59,27 +59,8 @@ windows_test_program(windows_console_tool CONSOLE tests/windows/console_tool.cc)
 # whose name says Windows. The manual is DOORHOP.TXT, not .DOC: Windows
 # opens a .TXT in Notepad, and a .DOC in a word processor.
 set(archive ${CMAKE_BINARY_DIR}/doorhop-${PROJECT_VERSION}-win64.zip)
-set(release_files
-  $<TARGET_FILE:doorhop_windows>
+include(${CMAKE_SOURCE_DIR}/cmake/release_archive.cmake)
+doorhop_release_archive(Windows ${archive} doorhop_windows
   ${CMAKE_SOURCE_DIR}/examples/bbs/DOORHOP.CFG
   ${CMAKE_SOURCE_DIR}/dist/windows/DOORHOP.TXT
-  ${CMAKE_SOURCE_DIR}/dist/windows/FILE_ID.DIZ
-)
-find_program(DOORHOP_ZIP zip)
-if(DOORHOP_ZIP)
-  add_custom_command(OUTPUT ${archive}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf release ${archive}
-    COMMAND ${CMAKE_COMMAND} -E make_directory release
-    COMMAND ${CMAKE_COMMAND} -E copy ${release_files} release
-    COMMAND ${CMAKE_COMMAND} -E chdir release
-            ${DOORHOP_ZIP} -q -X -D ${archive} DOORHOP.EXE DOORHOP.CFG DOORHOP.TXT FILE_ID.DIZ
-    DEPENDS ${release_files}
-    COMMENT "The Windows release: ${archive}"
-    VERBATIM)
-  add_custom_target(dist ALL DEPENDS ${archive})
-else()
-  add_custom_target(dist
-    COMMAND ${CMAKE_COMMAND} -E echo "No Windows release archive: zip is not installed (Debian: zip)"
-    COMMAND ${CMAKE_COMMAND} -E false
-    VERBATIM)
-endif()
+  ${CMAKE_SOURCE_DIR}/dist/windows/FILE_ID.DIZ)
