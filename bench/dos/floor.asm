@@ -295,21 +295,6 @@ read_lines:
         jc fail
         ret
 
-; SI in the tail: DI is the start of the next word, which a NUL now
-; ends, and SI is past it.
-word_end:
-        lodsb
-        cmp al, ' '
-        je word_end
-        lea di, [si - 1]
-.more:  lodsb
-        cmp al, ' '
-        je .ended
-        cmp al, 0Dh
-        jne .more
-        mov byte [si], al               ; the CR moves on by one
-.ended: mov byte [si - 1], 0
-        ret
 
 ; The next word of the tail as a decimal number, into AX.
 number: call word_end
@@ -326,6 +311,8 @@ number: call word_end
         jmp .digit
 .done:  pop si
         ret
+
+%include "command_tail.inc"
 
 config  db "DOORHOP.CFG", 0
 star    db "*"

@@ -42,22 +42,8 @@
         mov [log_name], di
         call word_end
         mov [program], di
-        mov di, tail + 1
-        xor cx, cx
-        cmp byte [si], 0Dh
-        je .copy
-        mov al, ' '
-        stosb
-        inc cx
-.copy:  lodsb
-        cmp al, 0Dh
-        je .copied
-        stosb
-        inc cx
-        jmp .copy
-.copied:
-        mov [di], al
-        mov [tail], cl
+        mov di, tail
+        call copy_tail
         mov [block + 4], cs
         mov [block + 8], cs
         mov [block + 12], cs
@@ -199,19 +185,8 @@ trap:   push bp
         pop bp
         iret
 
-word_end:
-        lodsb
-        cmp al, ' '
-        je word_end
-        lea di, [si - 1]
-.more:  lodsb
-        cmp al, ' '
-        je .ended
-        cmp al, 0Dh
-        jne .more
-        mov byte [si], al
-.ended: mov byte [si - 1], 0
-        ret
+
+%include "command_tail.inc"
 
 hist_seg  dw 0
 log_seg   dw 0

@@ -32,24 +32,8 @@
         pop si
         call word_end                   ; the program's name
         mov [program], di
-        ; The rest is the program's command tail, after its length byte
-        ; and, as the command interpreter puts it, a blank.
-        mov di, tail + 1
-        xor cx, cx
-        cmp byte [si], 0Dh
-        je .copy
-        mov al, ' '
-        stosb
-        inc cx
-.copy:  lodsb
-        cmp al, 0Dh
-        je .copied
-        stosb
-        inc cx
-        jmp .copy
-.copied:
-        mov [di], al
-        mov [tail], cl
+        mov di, tail
+        call copy_tail
         ; The report, created before the timing.
         mov ah, 3Ch
         xor cx, cx
@@ -111,22 +95,6 @@ stop:   call bios_timer
 fail:   mov ax, 4C01h
         int 21h
 
-; SI in the tail: DI is the start of the next word, which a NUL now
-; ends, and SI is past it: after the blank that was, or at a CR that
-; still ends the tail.
-word_end:
-        lodsb
-        cmp al, ' '
-        je word_end
-        lea di, [si - 1]
-.more:  lodsb
-        cmp al, ' '
-        je .ended
-        cmp al, 0Dh
-        jne .more
-        mov byte [si], al               ; the CR moves on by one
-.ended: mov byte [si - 1], 0
-        ret
 
 ; The decimal number at SI, into AX.
 read_decimal:
@@ -224,6 +192,8 @@ now:    push es
         pop bx
         pop es
         ret
+
+%include "command_tail.inc"
 
 report   dw 0
 runs     dw 0
