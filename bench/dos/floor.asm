@@ -300,19 +300,11 @@ read_lines:
 number: call word_end
         push si
         mov si, di
-        xor ax, ax
-.digit: movzx bx, byte [si]
-        sub bl, '0'
-        cmp bl, 9
-        ja .done
-        imul ax, ax, 10
-        add ax, bx
-        inc si
-        jmp .digit
-.done:  pop si
+        call read_decimal
+        pop si
         ret
 
-%include "command_tail.inc"
+%include "tail.inc"
 
 config  db "DOORHOP.CFG", 0
 star    db "*"

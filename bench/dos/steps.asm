@@ -186,7 +186,7 @@ trap:   push bp
         iret
 
 
-%include "command_tail.inc"
+%include "tail.inc"
 
 hist_seg  dw 0
 log_seg   dw 0

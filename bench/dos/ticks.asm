@@ -96,19 +96,6 @@ fail:   mov ax, 4C01h
         int 21h
 
 
-; The decimal number at SI, into AX.
-read_decimal:
-        xor ax, ax
-.digit: movzx bx, byte [si]
-        sub bl, '0'
-        cmp bl, 9
-        ja .done
-        imul ax, ax, 10
-        add ax, bx
-        inc si
-        jmp .digit
-.done:  ret
-
 ; Writes EAX as decimal digits at DI, leaving DI after them.
 write_decimal:
         mov ebx, 10
@@ -193,7 +180,7 @@ now:    push es
         pop es
         ret
 
-%include "command_tail.inc"
+%include "tail.inc"
 
 report   dw 0
 runs     dw 0
