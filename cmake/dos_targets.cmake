@@ -86,7 +86,7 @@ dos_executable(dos_contract_probe . PROBE
   tests/dos/dos_contract_probe.cc
   src/platform/contract/file_contract.cc
   src/platform/contract/file_contract_report.cc
-  src/platform/status.cc src/bridge/bridge_config.cc src/bridge/door_file.cc src/bridge/launch_command.cc src/platform/msdos/msdos_display.cc src/textio/program.cc src/bridge/banner.cc src/bridge/failure_path.cc src/textio/message_text.cc src/platform/msdos/msdos_keyboard.cc src/platform/msdos/msdos_platform.cc
+  src/platform/status.cc
   ${msdos}/ctrl_break_word.cc
   ${msdos}/dos_error.cc
   ${msdos}/msdos_dos.cc
