@@ -205,7 +205,7 @@ Status MsDos::DeviceBits(Handle handle, std::string_view what, std::uint16_t* bi
   std::uint32_t ax = 0x4400;
   std::uint32_t dx = 0;
   if (!AskDos(ax, static_cast<std::uint16_t>(handle), 0, dx)) {
-    return Refused(Joined(what, " " + NameOf(handle)));
+    return RefusedOn(what, handle);
   }
   *bits = static_cast<std::uint16_t>(dx);
   return Status::Ok();
@@ -214,7 +214,7 @@ Status MsDos::DeviceBits(Handle handle, std::string_view what, std::uint16_t* bi
 Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
   CtrlBreakWordsKept kept;
   std::uint16_t bits;
-  Status status = DeviceBits(handle, "device info", &bits);
+  Status status = DeviceBits(handle, "device info ", &bits);
   if (!status.ok()) return status;
   // A standard handle is only the console's side that it is.
   DeviceInfo answer;
@@ -230,14 +230,14 @@ Status MsDos::GetDeviceInfo(Handle handle, DeviceInfo* info) {
 Status MsDos::SetRawMode(Handle handle) {
   CtrlBreakWordsKept kept;
   std::uint16_t bits;
-  Status status = DeviceBits(handle, "raw mode", &bits);
+  Status status = DeviceBits(handle, "raw mode ", &bits);
   if (!status.ok()) return status;
   if ((bits & 0x80) == 0) {
     return Status::Refused(Refusal::kInvalidHandle, Joined("raw mode ", NameOf(handle)),
                            "a disk file");
   }
   if (!CallDos(0x4401, static_cast<std::uint16_t>(handle), 0, (bits & 0xFFu) | 0x20u)) {
-    return Refused(Joined("raw mode ", NameOf(handle)));
+    return RefusedOn("raw mode ", handle);
   }
   return Status::Ok();
 }
