@@ -105,13 +105,12 @@ void Console::Print(std::string_view text, PrintEnding ending) {
     PutFittingText(text);
   } else {
     // A text that does not fit is never empty.
-    if (cursor.column != 0) EmitLineEnd();
+    if (cursor.column != 0) DisplayLineEnd();
     EmitToDisplay(text);
   }
   switch (ending) {
     case PrintEnding::LineEnd:
-      ScrollIfFirstOutput();
-      NewLineStep();
+      DisplayLineEnd();
       break;
     case PrintEnding::SameLine:
       break;
@@ -123,7 +122,7 @@ void Console::Print(std::string_view text, PrintEnding ending) {
                            static_cast<std::size_t>(blanks), kAttribute);
         cursor.column += blanks;
       } else if (cursor.column != 0) {
-        EmitLineEnd();
+        DisplayLineEnd();
       }
       break;
   }
@@ -131,11 +130,11 @@ void Console::Print(std::string_view text, PrintEnding ending) {
 }
 
 void Console::PrintRedirected(std::string_view text, PrintEnding ending) {
-  if (!text.empty() && !Fits(text, redirectColumn) && redirectColumn != 0) EmitLineEnd();
+  if (!text.empty() && !Fits(text, redirectColumn) && redirectColumn != 0) EmitToRedirected("\r");
   EmitToRedirected(text);
   switch (ending) {
     case PrintEnding::LineEnd:
-      EmitLineEnd();
+      EmitToRedirected("\r");
       break;
     case PrintEnding::SameLine:
       break;
@@ -143,7 +142,7 @@ void Console::PrintRedirected(std::string_view text, PrintEnding ending) {
       if (int blanks = BlanksToNextZone(redirectColumn); blanks != 0) {
         EmitToRedirected(kZoneBlanks.substr(0, static_cast<std::size_t>(blanks)));
       } else if (redirectColumn != 0) {
-        EmitLineEnd();
+        EmitToRedirected("\r");
       }
       break;
   }
@@ -231,17 +230,6 @@ void Console::EmitToRedirected(std::string_view bytes) {
     write(out);
   }
   redirectColumn = column;
-}
-
-// A line end is CR LF to redirected output, the new-line step on the
-// display.
-void Console::EmitLineEnd() {
-  if (isOutputRedirected) {
-    EmitToRedirected("\r");
-    return;
-  }
-  ScrollIfFirstOutput();
-  NewLineStep();
 }
 
 void Console::ScrollIfFirstOutput() {

@@ -63,7 +63,12 @@ class Console {
   void PrintRedirected(std::string_view text, PrintEnding ending);
   // Prints a text that fits what is left of the row on the display.
   void PutFittingText(std::string_view text);
-  void EmitLineEnd();
+  // A line end on the display: the new-line step, after the scroll that
+  // the first output may ask for. Inlined: a print's line end is one.
+  [[gnu::always_inline]] void DisplayLineEnd() {
+    ScrollIfFirstOutput();
+    NewLineStep();
+  }
   // The scroll that a cursor on the bottom row at the start asks for.
   void ScrollIfFirstOutput();
   int BlanksToNextZone(int column) const;
