@@ -139,13 +139,14 @@ RUN
   floor="T:\\FLOOR.COM C:\\WILDCAT\\DOOR.SYS C:\\WWIV\\WWIV.BAT $config_lines $batch"
   floor="$floor $((printed - bells))"
   floor="$floor $glyphs $line_ends $bells"
-  dosbox_run "$work/typical" "core=normal
-cycles=fixed 3000" <<RUN
-T:\\TICKS.COM T:\\FLOOR.TXT $runs $floor F <NUL >T:\\OUT.TXT
-T:\\TICKS.COM T:\\FILE.TXT $runs T:\\DOORHOP.EXE <NUL >T:\\OUT.TXT
-T:\\TICKS.COM T:\\FLOORS.TXT $runs $floor S <NUL
-T:\\TICKS.COM T:\\SCREEN.TXT $runs T:\\DOORHOP.EXE <NUL
-RUN
+  # Each in a DOSBox of its own, so that no run's time depends on what ran
+  # before it in the same session.
+  for timed in "FLOOR.TXT $runs $floor F <NUL >T:\\OUT.TXT" \
+      "FILE.TXT $runs T:\\DOORHOP.EXE <NUL >T:\\OUT.TXT" \
+      "FLOORS.TXT $runs $floor S <NUL" "SCREEN.TXT $runs T:\\DOORHOP.EXE <NUL"; do
+    echo "T:\\TICKS.COM T:\\$timed" | dosbox_run "$work/typical" "core=normal
+cycles=fixed 3000"
+  done
   floor_file=$(median FLOOR.TXT) file=$(median FILE.TXT)
   floor_screen=$(median FLOORS.TXT) screen=$(median SCREEN.TXT)
   if [ -z "$floor_file" ] || [ -z "$file" ] || [ -z "$floor_screen" ] || [ -z "$screen" ]; then
