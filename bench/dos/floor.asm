@@ -296,14 +296,6 @@ read_lines:
         ret
 
 
-; The next word of the tail as a decimal number, into AX.
-number: call word_end
-        push si
-        mov si, di
-        call read_decimal
-        pop si
-        ret
-
 %include "tail.inc"
 
 config  db "DOORHOP.CFG", 0

@@ -24,12 +24,8 @@
         mov si, 81h
         call word_end                   ; the report's name
         mov [report], di
-        call word_end
-        push si
-        mov si, di
-        call read_decimal
+        call number
         mov [runs], ax
-        pop si
         call word_end                   ; the program's name
         mov [program], di
         mov di, tail
