@@ -76,11 +76,13 @@ void ItemReaderAllItems(benchmark::State& state) {
   test::FailureCatcher catcher;
   program.SetFailureSink(&catcher);
   std::size_t items = 0;
+  // One text for every item, as the program's records are read into.
+  std::string item;
   for (auto _ : state) {
     textio::ItemReader reader(program);
     reader.Open(kPath);
     while (!reader.AtEnd()) {
-      std::string item = reader.ReadItem();
+      reader.ReadItem(item);
       benchmark::DoNotOptimize(item);
       ++items;
     }

@@ -152,6 +152,9 @@ void ReadAndCompare(std::string_view file, std::uint8_t script, LineEnds lineEnd
   bool allWholeLines = true;
   std::size_t itemsRead = 0;
   std::size_t stepCount = 2 * file.size() + 16;
+  // One text for every item, as the program's records are read into: an
+  // item must replace what the text held, whatever its room.
+  std::string item;
   for (std::size_t step = 0; step < stepCount; ++step) {
     if (((script >> (step % 8)) & 1) == 0) {
       bool atEnd = model.AtEnd();
@@ -161,7 +164,7 @@ void ReadAndCompare(std::string_view file, std::uint8_t script, LineEnds lineEnd
     }
     std::string expected = model.ReadItem();
     try {
-      std::string item = reader.ReadItem();
+      reader.ReadItem(item);
       ItemReader::Placement placement = reader.placement();
       std::string got = std::string(placement.wholeLine ? "W" : "-") +
                         (placement.asWritten ? "A" : "-") + "[" + item + "]";
