@@ -45,21 +45,7 @@ run:    cmp word [runs], 0
         call cursor_to_bottom
         call now
         mov [start], eax
-        mov [block + 4], cs
-        mov [block + 8], cs
-        mov [block + 12], cs
-        mov [saved_sp], sp
-        mov ax, 4B00h
-        mov dx, [program]
-        mov bx, block
-        int 21h
-        cli
-        mov sp, [cs:saved_sp]           ; DOS 2 kept no registers
-        mov bx, cs
-        mov ss, bx
-        mov ds, bx
-        mov es, bx
-        sti
+        call run_program
         jc stop
         call now
         sub eax, [start]
@@ -177,6 +163,7 @@ now:    push es
         ret
 
 %include "tail.inc"
+%include "exec.inc"
 
 report   dw 0
 runs     dw 0

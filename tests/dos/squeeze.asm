@@ -29,21 +29,7 @@
         dec bx                          ; the free block's own header
         mov ah, 48h                     ; a filler, kept until the tool ends
         int 21h
-run:    mov [block + 4], cs
-        mov [block + 8], cs
-        mov [block + 12], cs
-        mov [saved_sp], sp
-        mov ax, 4B00h
-        mov dx, [program]
-        mov bx, block
-        int 21h
-        cli
-        mov sp, [cs:saved_sp]           ; DOS 2 kept no registers
-        mov bx, cs
-        mov ss, bx
-        mov ds, bx
-        mov es, bx
-        sti
+run:    call run_program
         jc refused
         mov ah, 4Dh
         int 21h
@@ -55,6 +41,7 @@ refused:
         int 21h
 
 %include "tail.inc"
+%include "exec.inc"
 
 keep_free dw 0
 program  dw 0
