@@ -55,25 +55,14 @@ std::vector<shared::DosAlias> KeptIn(shared::HostDirectoryId id, const shared::K
   return found == kept.end() ? std::vector<shared::DosAlias>() : found->second;
 }
 
-// The listing's names in their DOS bytes.
-std::vector<std::string> NamesOf(const Listing& listing) {
-  std::vector<std::string> names;
-  for (const ListedName& listed : listing.names) names.push_back(DosBytesOf(listed.name));
-  return names;
-}
-
 // The aliases of the listing's names: those `kept` holds first, then the
 // volume's short names, then those of the shared scheme for the rest, none
 // of which meets another.
 std::vector<shared::DosAlias> AliasesIn(const Listing& listing,
                                         const std::vector<shared::DosAlias>& kept) {
   std::vector<shared::DosAlias> given = kept;
-  for (const ListedName& listed : listing.names) {
-    if (!listed.shortName.empty()) {
-      given.push_back({DosBytesOf(listed.name), DosBytesOf(listed.shortName)});
-    }
-  }
-  return shared::AliasesOf(NamesOf(listing), given);
+  given.insert(given.end(), listing.shortNames.begin(), listing.shortNames.end());
+  return shared::AliasesOf(listing.names, given);
 }
 
 // Opens a handle on the directory that `look` is a handle on, to list and
@@ -129,9 +118,10 @@ class Walker {
       std::string name;
       Status status = FindDosName(listing, dosName, &name);
       DWORD error = listing.error;  // why no entry was found, where Windows says
+      std::wstring windowsName = WindowsNameOf(name);
       UniqueHandle look;
       HandleInfo info;
-      if (status.ok() && !name.empty()) error = Look(WindowsNameOf(name), &look, &info);
+      if (status.ok() && !name.empty()) error = Look(windowsName, &look, &info);
       if (!listedNow && (!status.ok() || !look.valid())) continue;
       if (!status.ok()) return status;
       if (!look.valid()) {
@@ -139,7 +129,7 @@ class Walker {
         if (!IsMissing(error)) return WindowsError(error, context, Refusal::kAccessDenied);
         return Missing(dosName, end);
       }
-      return Step(WindowsNameOf(name), std::move(look), info, last, end);
+      return Step(windowsName, std::move(look), info, last, end);
     }
   }
 
@@ -149,7 +139,7 @@ class Walker {
   // another's could otherwise put a look-alike there that wins over it.
   Status FindDosName(const Listing& listing, const std::string& dosName, std::string* name) const {
     if (listing.error != 0) return Status::Ok();
-    std::vector<std::string> names = NamesOf(listing);
+    const std::vector<std::string>& names = listing.names;
     std::vector<std::string> found;
     for (const std::string& listed : names) {
       if (shared::SameDosName(listed, dosName)) found.push_back(listed);
