@@ -327,11 +327,11 @@ Status WalkDrivePath(const WindowsDrive& drive, const shared::KeptAliases& kept,
   return Walker(drive, kept, *cache, context).Walk(components, end);
 }
 
-bool DosDirectoryOf(const WindowsDrive& drive, const std::vector<std::wstring>& names,
-                    shared::KeptAliases* kept, DirectoryCache* cache, std::string* dosDirectory) {
+bool DosDirectoryOf(const WindowsDrive& drive, std::wstring_view path, shared::KeptAliases* kept,
+                    DirectoryCache* cache, std::string* dosDirectory) {
   std::string dos;
   HeldDirectory current{drive.root.get(), drive.rootId};
-  for (const std::wstring& windowsName : names) {
+  for (const std::wstring& windowsName : PathNames(path)) {
     std::string name = DosBytesOf(windowsName);
     std::string dosName = name;
     if (!shared::IsDosName(name) && !KeepAlias(current, name, kept, cache, &dosName)) return false;

@@ -448,17 +448,9 @@ class WindowsDos final : public Dos {
     for (char letter : candidates) {
       const WindowsDrive& drive = drives[letter];
       if (!drive.root.valid() || real.empty() || !IsWithin(real, drive.realRoot)) continue;
-      std::vector<std::wstring> names;
-      for (std::wstring_view rest = std::wstring_view(real).substr(drive.realRoot.size());
-           !rest.empty();) {
-        std::size_t separator = rest.find(L'\\', 1);
-        std::wstring_view name = rest.substr(
-            1, separator == std::wstring_view::npos ? std::wstring_view::npos : separator - 1);
-        if (!name.empty()) names.emplace_back(name);
-        rest = separator == std::wstring_view::npos ? std::wstring_view() : rest.substr(separator);
-      }
+      std::wstring_view below = std::wstring_view(real).substr(drive.realRoot.size());
       std::string dosDirectory;
-      if (DosDirectoryOf(drive, names, &keptAliases, &cache, &dosDirectory)) {
+      if (DosDirectoryOf(drive, below, &keptAliases, &cache, &dosDirectory)) {
         settings.currentDirectories[letter] = std::move(dosDirectory);
       } else {
         unnamedCurrentDirectories.insert(letter);
