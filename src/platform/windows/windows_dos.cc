@@ -20,9 +20,11 @@ namespace {
 // Where a DOS path leads.
 struct Target {
   shared::DosDevice device = shared::DosDevice::kNone;
-  bool isRoot = false;    // the path names a drive's root directory
-  WalkEnd end;            // otherwise: the entry, or where it would be
-  std::wstring realRoot;  // where the drive's directory really lies
+  bool isRoot = false;  // the path names a drive's root directory
+  WalkEnd end;          // otherwise: the entry, or where it would be
+  // Where the drive's directory really lies: the drive's own, which stays
+  // where it is for the run.
+  const std::wstring* realRoot = nullptr;
 };
 
 using OpenFiles = shared::OpenFiles<UniqueHandle>;
@@ -144,7 +146,7 @@ class WindowsDos final : public Dos {
     if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
     if (!target.end.exists()) return Status::Refused(Refusal::kFileNotFound, context);
     UniqueHandle opened;
-    status = OpenFound(target.end, target.realRoot, access,
+    status = OpenFound(target.end, *target.realRoot, access,
                        access == Access::kRead ? GENERIC_READ : GENERIC_WRITE, settings.holdWaitMs,
                        context, &opened);
     if (!status.ok()) return status;
@@ -167,7 +169,7 @@ class WindowsDos final : public Dos {
       if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
       UniqueHandle opened;
       if (target.end.exists()) {
-        status = OpenFound(target.end, target.realRoot, Access::kWrite,
+        status = OpenFound(target.end, *target.realRoot, Access::kWrite,
                            GENERIC_READ | GENERIC_WRITE, settings.holdWaitMs, context, &opened);
         if (!status.ok()) return status;
         // Cut only once held.
@@ -470,7 +472,7 @@ class WindowsDos final : public Dos {
     status = DriveFor(parsed.drive, context, &drive);
     if (!status.ok()) return status;
     target->device = parsed.device;
-    target->realRoot = drive->realRoot;
+    target->realRoot = &drive->realRoot;
     if (parsed.components.empty()) {
       target->isRoot = true;
       return Status::Ok();
