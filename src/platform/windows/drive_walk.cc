@@ -1,6 +1,7 @@
 #include "platform/windows/drive_walk.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/shared/dos_path.h"
 #include "platform/windows/host_names.h"
@@ -22,19 +23,6 @@ std::vector<std::wstring> PathNames(std::wstring_view path) {
     path = separator == std::wstring_view::npos ? std::wstring_view() : path.substr(separator + 1);
   }
   return names;
-}
-
-// Whether `path` is `root` or lies below it, as Windows compares names in
-// a link's target: without regard to case.
-bool IsWithinIgnoringCase(std::wstring_view path, std::wstring_view root, std::wstring_view* rest) {
-  if (root.empty() || path.size() < root.size()) return false;
-  if (CompareStringOrdinal(path.data(), static_cast<int>(root.size()), root.data(),
-                           static_cast<int>(root.size()), TRUE) != CSTR_EQUAL) {
-    return false;
-  }
-  if (path.size() > root.size() && path[root.size()] != L'\\') return false;
-  *rest = path.substr(root.size());
-  return true;
 }
 
 bool IsMissing(DWORD error) {
@@ -222,14 +210,15 @@ class Walker {
     if (!ReadLinkTarget(link, &target)) {
       return Refused(Refusal::kAccessDenied, "a link that cannot be read");
     }
-    std::wstring_view rest = target.path;
+    std::optional<std::wstring_view> rest = target.path;
     if (!target.relative) {
-      if (!IsWithinIgnoringCase(target.path, drive.driveRoot, &rest)) {
-        return Refused(Refusal::kAccessDenied, "a link out of the drive");
-      }
+      // Windows compares the names in a link's target without regard to
+      // case.
+      rest = RestWithinIgnoringCase(target.path, drive.driveRoot);
+      if (!rest) return Refused(Refusal::kAccessDenied, "a link out of the drive");
       stack.clear();  // back at the root
     }
-    return WalkWindowsNames(PathNames(rest), last, end);
+    return WalkWindowsNames(PathNames(*rest), last, end);
   }
 
   // Windows names from the current directory, found as Windows finds them:

@@ -113,15 +113,6 @@ std::wstring FullPathOf(const std::wstring& path) {
   return full;
 }
 
-// Whether the Windows path `inner` lies below `outer`, as written (full
-// paths, compared as Windows compares names).
-bool LiesBelow(const std::wstring& inner, const std::wstring& outer) {
-  if (outer.empty() || inner.size() <= outer.size()) return false;
-  if (outer.back() != L'\\' && inner[outer.size()] != L'\\') return false;
-  return CompareStringOrdinal(inner.data(), static_cast<int>(outer.size()), outer.data(),
-                              static_cast<int>(outer.size()), TRUE) == CSTR_EQUAL;
-}
-
 class WindowsDos final : public Dos {
  public:
   WindowsDos(WindowsSettings settings, std::function<void()> beforeExit)
@@ -394,8 +385,10 @@ class WindowsDos final : public Dos {
     for (auto& [inner, drive] : drives) {
       for (const auto& [outer, other] : drives) {
         if (outer == inner || !drive.root.valid() || !other.root.valid()) continue;
-        if (LiesBelow(written[inner], written[outer]) &&
-            !IsWithin(drive.realRoot, other.realRoot)) {
+        // Where the two paths lie as written, made full.
+        std::optional<std::wstring_view> below =
+            RestWithinIgnoringCase(written[inner], written[outer]);
+        if (below && !below->empty() && !IsWithin(drive.realRoot, other.realRoot)) {
           drive.root.Reset();
         }
       }
