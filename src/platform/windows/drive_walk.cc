@@ -1,8 +1,8 @@
 #include "platform/windows/drive_walk.h"
 
-#include <algorithm>
 #include <optional>
 
+#include "platform/shared/dos_name_lookup.h"
 #include "platform/shared/dos_path.h"
 #include "platform/windows/host_names.h"
 #include "platform/windows/windows_error.h"
@@ -37,20 +37,10 @@ Status StepFailed(DWORD error, std::string_view context) {
   return WindowsError(error, context, Refusal::kPathNotFound);
 }
 
-// The aliases `kept` holds for the directory `id`.
-std::vector<shared::DosAlias> KeptIn(shared::HostDirectoryId id, const shared::KeptAliases& kept) {
-  auto found = kept.find(id);
-  return found == kept.end() ? std::vector<shared::DosAlias>() : found->second;
-}
-
-// The aliases of the listing's names: those `kept` holds first, then the
-// volume's short names, then those of the shared scheme for the rest, none
-// of which meets another.
-std::vector<shared::DosAlias> AliasesIn(const Listing& listing,
-                                        const std::vector<shared::DosAlias>& kept) {
-  std::vector<shared::DosAlias> given = kept;
-  given.insert(given.end(), listing.shortNames.begin(), listing.shortNames.end());
-  return shared::AliasesOf(listing.names, given);
+// The aliases Windows gives the listing's names itself: the volume's
+// short names.
+const std::vector<shared::DosAlias>& ShortNamesOf(const Listing& listing) {
+  return listing.shortNames;
 }
 
 // Opens a handle on the directory that `look` is a handle on, to list and
@@ -103,8 +93,13 @@ class Walker {
     for (bool afresh = false;; afresh = true) {
       bool listedNow = false;
       const Listing& listing = cache.ListingOf(Current(), afresh, &listedNow);
-      std::string name;
-      Status status = FindDosName(listing, dosName, &name);
+      std::string name;  // none when the directory could not be listed
+      Status status = Status::Ok();
+      if (listing.error == 0) {
+        status = shared::FindDosName(listing.names, listing.shortNames,
+                                     shared::KeptIn(Current().id, kept), dosName, "name", context,
+                                     &name);
+      }
       DWORD error = listing.error;  // why no entry was found, where Windows says
       std::wstring windowsName = WindowsNameOf(name);
       UniqueHandle look;
@@ -119,37 +114,6 @@ class Walker {
       }
       return Step(windowsName, std::move(look), info, last, end);
     }
-  }
-
-  // The name in `listing`, the current directory's, that `dosName` finds;
-  // "" for none, also when the directory could not be listed. When it
-  // finds more than one, none is taken: whoever may add an entry beside
-  // another's could otherwise put a look-alike there that wins over it.
-  Status FindDosName(const Listing& listing, const std::string& dosName, std::string* name) const {
-    if (listing.error != 0) return Status::Ok();
-    const std::vector<std::string>& names = listing.names;
-    std::vector<std::string> found;
-    for (const std::string& listed : names) {
-      if (shared::SameDosName(listed, dosName)) found.push_back(listed);
-    }
-    if (found.size() > 1) return Refused(Refusal::kAccessDenied, "names that differ only in case");
-    std::vector<shared::DosAlias> keptHere = KeptIn(Current().id, kept);
-    for (const shared::DosAlias& alias : keptHere) {
-      if (!shared::SameDosName(alias.dosName, dosName)) continue;
-      if (!found.empty()) return Refused(Refusal::kAccessDenied, "a name alike a kept alias");
-      if (std::find(names.begin(), names.end(), alias.hostName) == names.end()) {
-        return Refused(Refusal::kAccessDenied, "the name of a kept alias is gone");
-      }
-      found.push_back(alias.hostName);
-    }
-    // Every alias holds a "~": a name without one is none.
-    if (found.empty() && dosName.find('~') != std::string::npos) {
-      for (const shared::DosAlias& alias : AliasesIn(listing, keptHere)) {
-        if (shared::SameDosName(alias.dosName, dosName)) found.push_back(alias.hostName);
-      }
-    }
-    if (!found.empty()) *name = found.front();
-    return Status::Ok();
   }
 
   // Looks at the entry `name` of the current directory, never through a
@@ -272,27 +236,6 @@ class Walker {
   int links = 0;
 };
 
-// The alias of `name` in `directory`, which `kept` then keeps for the run;
-// false when the directory cannot be listed or gives it none. A kept
-// listing that does not hold the name is taken afresh.
-bool KeepAlias(const HeldDirectory& directory, const std::string& name, shared::KeptAliases* kept,
-               DirectoryCache* cache, std::string* dosName) {
-  std::vector<shared::DosAlias> keptHere = KeptIn(directory.id, *kept);
-  for (bool afresh = false;; afresh = true) {
-    bool listedNow = false;
-    const Listing& listing = cache->ListingOf(directory, afresh, &listedNow);
-    for (const shared::DosAlias& alias : AliasesIn(listing, keptHere)) {
-      if (alias.hostName != name) continue;
-      if (std::find(keptHere.begin(), keptHere.end(), alias) == keptHere.end()) {
-        (*kept)[directory.id].push_back(alias);
-      }
-      *dosName = alias.dosName;
-      return true;
-    }
-    if (listedNow) return false;
-  }
-}
-
 }  // namespace
 
 WindowsDrive OpenDriveRoot(const std::wstring& path) {
@@ -323,7 +266,10 @@ bool DosDirectoryOf(const WindowsDrive& drive, std::wstring_view path, shared::K
   for (const std::wstring& windowsName : PathNames(path)) {
     std::string name = DosBytesOf(windowsName);
     std::string dosName = name;
-    if (!shared::IsDosName(name) && !KeepAlias(current, name, kept, cache, &dosName)) return false;
+    if (!shared::IsDosName(name) &&
+        !shared::KeepAlias(current, name, ShortNamesOf, kept, cache, &dosName)) {
+      return false;
+    }
     UniqueHandle next;
     HandleInfo info;
     if (OpenRelative(current.handle, windowsName, kDirectoryAccess, kShareAll, Disposition::kOpen,
