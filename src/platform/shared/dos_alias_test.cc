@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "platform/shared/dos_name_lookup.h"
 #include "platform/shared/dos_path.h"
 
 namespace doorhop::platform::shared {
@@ -112,6 +113,51 @@ TEST(DosAlias, AliasesAreDosNamesThatNothingElseInTheDirectoryIs) {
       EXPECT_TRUE(IsDosName(alias.dosName));
       EXPECT_EQ(UpperDosName(alias.dosName), alias.dosName);
       EXPECT_TRUE(seen.insert(alias.dosName).second);
+    }
+  }
+}
+
+// A DOS name finds a name that matches it, else a kept alias, else an alias
+// the host gives, else one of the shared scheme, in that order. Where it
+// finds two, or a kept alias whose name has gone, it finds none, and the
+// refusal calls the names as the host calls them.
+TEST(DosNameLookup, FindsOneNameOrNone) {
+  const DosAlias volume{"doorhopper", "DOORHO~7"};
+  const DosAlias kept{"doorhopper", "DOORHO~3"};
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<DosAlias> hostAliases;
+    std::vector<DosAlias> kept;
+    std::string dosName;
+    const char* found;  // or, in parentheses, the refusal's detail
+  } cases[] = {
+      {{"Door.sys", "wwiv"}, {}, {}, "DOOR.SYS", "Door.sys"},
+      {{"door.sys", "DOOR.SYS"}, {}, {}, "DOOR.SYS", "(names that differ only in case)"},
+      {{"doorhopper"}, {}, {}, "DOORHO~1", "doorhopper"},
+      {{"doorhopper"}, {}, {}, "DOORHOPP", ""},
+      {{"doorhopper"}, {volume}, {}, "DOORHO~7", "doorhopper"},
+      {{"doorhopper"}, {volume}, {}, "DOORHO~1", ""},
+      {{"doorhopper"}, {volume}, {kept}, "DOORHO~3", "doorhopper"},
+      {{"doorhopper"}, {volume}, {kept}, "DOORHO~7", ""},
+      {{"doorhopper", "DOORHO~3"}, {}, {kept}, "DOORHO~3", "(a name alike a kept alias)"},
+      {{"doorhopper.old"}, {}, {kept}, "DOORHO~3", "(the name of a kept alias is gone)"},
+  };
+  for (const Case& c : cases) {
+    for (std::string_view noun : {"name", "host name"}) {
+      SCOPED_TRACE(c.dosName + " " + c.found + " " + std::string(noun));
+      std::string found;
+      Status status =
+          FindDosName(c.names, c.hostAliases, c.kept, c.dosName, noun, "open X", &found);
+      std::string expected = c.found;
+      if (expected.starts_with("(")) {
+        expected.replace(expected.find("name"), 4, noun);
+        EXPECT_EQ(status.refusal(), Refusal::kAccessDenied);
+        EXPECT_TRUE(status.message().ends_with(expected)) << status.message();
+        EXPECT_EQ(found, "");
+      } else {
+        EXPECT_TRUE(status.ok()) << status.message();
+        EXPECT_EQ(found, expected);
+      }
     }
   }
 }

@@ -1,7 +1,8 @@
 #include "platform/windows/drive_walk.h"
 
-#include <algorithm>
+#include <optional>
 
+#include "platform/shared/dos_name_lookup.h"
 #include "platform/shared/dos_path.h"
 #include "platform/windows/host_names.h"
 #include "platform/windows/windows_error.h"
@@ -24,19 +25,6 @@ std::vector<std::wstring> PathNames(std::wstring_view path) {
   return names;
 }
 
-// Whether `path` is `root` or lies below it, as Windows compares names in
-// a link's target: without regard to case.
-bool IsWithinIgnoringCase(std::wstring_view path, std::wstring_view root, std::wstring_view* rest) {
-  if (root.empty() || path.size() < root.size()) return false;
-  if (CompareStringOrdinal(path.data(), static_cast<int>(root.size()), root.data(),
-                           static_cast<int>(root.size()), TRUE) != CSTR_EQUAL) {
-    return false;
-  }
-  if (path.size() > root.size() && path[root.size()] != L'\\') return false;
-  *rest = path.substr(root.size());
-  return true;
-}
-
 bool IsMissing(DWORD error) {
   return error == 0 || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
          error == ERROR_DIRECTORY;
@@ -49,31 +37,10 @@ Status StepFailed(DWORD error, std::string_view context) {
   return WindowsError(error, context, Refusal::kPathNotFound);
 }
 
-// The aliases `kept` holds for the directory `id`.
-std::vector<shared::DosAlias> KeptIn(shared::HostDirectoryId id, const shared::KeptAliases& kept) {
-  auto found = kept.find(id);
-  return found == kept.end() ? std::vector<shared::DosAlias>() : found->second;
-}
-
-// The listing's names in their DOS bytes.
-std::vector<std::string> NamesOf(const Listing& listing) {
-  std::vector<std::string> names;
-  for (const ListedName& listed : listing.names) names.push_back(DosBytesOf(listed.name));
-  return names;
-}
-
-// The aliases of the listing's names: those `kept` holds first, then the
-// volume's short names, then those of the shared scheme for the rest, none
-// of which meets another.
-std::vector<shared::DosAlias> AliasesIn(const Listing& listing,
-                                        const std::vector<shared::DosAlias>& kept) {
-  std::vector<shared::DosAlias> given = kept;
-  for (const ListedName& listed : listing.names) {
-    if (!listed.shortName.empty()) {
-      given.push_back({DosBytesOf(listed.name), DosBytesOf(listed.shortName)});
-    }
-  }
-  return shared::AliasesOf(NamesOf(listing), given);
+// The aliases Windows gives the listing's names itself: the volume's
+// short names.
+const std::vector<shared::DosAlias>& ShortNamesOf(const Listing& listing) {
+  return listing.shortNames;
 }
 
 // Opens a handle on the directory that `look` is a handle on, to list and
@@ -126,12 +93,18 @@ class Walker {
     for (bool afresh = false;; afresh = true) {
       bool listedNow = false;
       const Listing& listing = cache.ListingOf(Current(), afresh, &listedNow);
-      std::string name;
-      Status status = FindDosName(listing, dosName, &name);
+      std::string name;  // none when the directory could not be listed
+      Status status = Status::Ok();
+      if (listing.error == 0) {
+        status = shared::FindDosName(listing.names, listing.shortNames,
+                                     shared::KeptIn(Current().id, kept), dosName, "name", context,
+                                     &name);
+      }
       DWORD error = listing.error;  // why no entry was found, where Windows says
+      std::wstring windowsName = WindowsNameOf(name);
       UniqueHandle look;
       HandleInfo info;
-      if (status.ok() && !name.empty()) error = Look(WindowsNameOf(name), &look, &info);
+      if (status.ok() && !name.empty()) error = Look(windowsName, &look, &info);
       if (!listedNow && (!status.ok() || !look.valid())) continue;
       if (!status.ok()) return status;
       if (!look.valid()) {
@@ -139,39 +112,8 @@ class Walker {
         if (!IsMissing(error)) return WindowsError(error, context, Refusal::kAccessDenied);
         return Missing(dosName, end);
       }
-      return Step(WindowsNameOf(name), std::move(look), info, last, end);
+      return Step(windowsName, std::move(look), info, last, end);
     }
-  }
-
-  // The name in `listing`, the current directory's, that `dosName` finds;
-  // "" for none, also when the directory could not be listed. When it
-  // finds more than one, none is taken: whoever may add an entry beside
-  // another's could otherwise put a look-alike there that wins over it.
-  Status FindDosName(const Listing& listing, const std::string& dosName, std::string* name) const {
-    if (listing.error != 0) return Status::Ok();
-    std::vector<std::string> names = NamesOf(listing);
-    std::vector<std::string> found;
-    for (const std::string& listed : names) {
-      if (shared::SameDosName(listed, dosName)) found.push_back(listed);
-    }
-    if (found.size() > 1) return Refused(Refusal::kAccessDenied, "names that differ only in case");
-    std::vector<shared::DosAlias> keptHere = KeptIn(Current().id, kept);
-    for (const shared::DosAlias& alias : keptHere) {
-      if (!shared::SameDosName(alias.dosName, dosName)) continue;
-      if (!found.empty()) return Refused(Refusal::kAccessDenied, "a name alike a kept alias");
-      if (std::find(names.begin(), names.end(), alias.hostName) == names.end()) {
-        return Refused(Refusal::kAccessDenied, "the name of a kept alias is gone");
-      }
-      found.push_back(alias.hostName);
-    }
-    // Every alias holds a "~": a name without one is none.
-    if (found.empty() && dosName.find('~') != std::string::npos) {
-      for (const shared::DosAlias& alias : AliasesIn(listing, keptHere)) {
-        if (shared::SameDosName(alias.dosName, dosName)) found.push_back(alias.hostName);
-      }
-    }
-    if (!found.empty()) *name = found.front();
-    return Status::Ok();
   }
 
   // Looks at the entry `name` of the current directory, never through a
@@ -232,14 +174,15 @@ class Walker {
     if (!ReadLinkTarget(link, &target)) {
       return Refused(Refusal::kAccessDenied, "a link that cannot be read");
     }
-    std::wstring_view rest = target.path;
+    std::optional<std::wstring_view> rest = target.path;
     if (!target.relative) {
-      if (!IsWithinIgnoringCase(target.path, drive.driveRoot, &rest)) {
-        return Refused(Refusal::kAccessDenied, "a link out of the drive");
-      }
+      // Windows compares the names in a link's target without regard to
+      // case.
+      rest = RestWithinIgnoringCase(target.path, drive.driveRoot);
+      if (!rest) return Refused(Refusal::kAccessDenied, "a link out of the drive");
       stack.clear();  // back at the root
     }
-    return WalkWindowsNames(PathNames(rest), last, end);
+    return WalkWindowsNames(PathNames(*rest), last, end);
   }
 
   // Windows names from the current directory, found as Windows finds them:
@@ -293,27 +236,6 @@ class Walker {
   int links = 0;
 };
 
-// The alias of `name` in `directory`, which `kept` then keeps for the run;
-// false when the directory cannot be listed or gives it none. A kept
-// listing that does not hold the name is taken afresh.
-bool KeepAlias(const HeldDirectory& directory, const std::string& name, shared::KeptAliases* kept,
-               DirectoryCache* cache, std::string* dosName) {
-  std::vector<shared::DosAlias> keptHere = KeptIn(directory.id, *kept);
-  for (bool afresh = false;; afresh = true) {
-    bool listedNow = false;
-    const Listing& listing = cache->ListingOf(directory, afresh, &listedNow);
-    for (const shared::DosAlias& alias : AliasesIn(listing, keptHere)) {
-      if (alias.hostName != name) continue;
-      if (std::find(keptHere.begin(), keptHere.end(), alias) == keptHere.end()) {
-        (*kept)[directory.id].push_back(alias);
-      }
-      *dosName = alias.dosName;
-      return true;
-    }
-    if (listedNow) return false;
-  }
-}
-
 }  // namespace
 
 WindowsDrive OpenDriveRoot(const std::wstring& path) {
@@ -337,14 +259,17 @@ Status WalkDrivePath(const WindowsDrive& drive, const shared::KeptAliases& kept,
   return Walker(drive, kept, *cache, context).Walk(components, end);
 }
 
-bool DosDirectoryOf(const WindowsDrive& drive, const std::vector<std::wstring>& names,
-                    shared::KeptAliases* kept, DirectoryCache* cache, std::string* dosDirectory) {
+bool DosDirectoryOf(const WindowsDrive& drive, std::wstring_view path, shared::KeptAliases* kept,
+                    DirectoryCache* cache, std::string* dosDirectory) {
   std::string dos;
   HeldDirectory current{drive.root.get(), drive.rootId};
-  for (const std::wstring& windowsName : names) {
+  for (const std::wstring& windowsName : PathNames(path)) {
     std::string name = DosBytesOf(windowsName);
     std::string dosName = name;
-    if (!shared::IsDosName(name) && !KeepAlias(current, name, kept, cache, &dosName)) return false;
+    if (!shared::IsDosName(name) &&
+        !shared::KeepAlias(current, name, ShortNamesOf, kept, cache, &dosName)) {
+      return false;
+    }
     UniqueHandle next;
     HandleInfo info;
     if (OpenRelative(current.handle, windowsName, kDirectoryAccess, kShareAll, Disposition::kOpen,

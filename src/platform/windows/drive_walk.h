@@ -86,15 +86,15 @@ Status WalkDrivePath(const WindowsDrive& drive, const shared::KeptAliases& kept,
                      DirectoryCache* cache, const std::vector<std::string>& components,
                      std::string_view context, WalkEnd* end);
 
-/// The DOS form of the drive's directory `names` (Windows names from its
-/// root), as Dos::CurrentDirectory gives it: "" for the root, else the DOS
-/// names of its components with backslashes between them. A name that is
-/// a DOS name stands as it is; any other stands as its alias in the
-/// directory it lies in, which is added to `kept` for that directory so
-/// that it keeps naming it. False when a directory on the way cannot be
-/// opened or listed, is a link, or gets no alias.
-bool DosDirectoryOf(const WindowsDrive& drive, const std::vector<std::wstring>& names,
-                    shared::KeptAliases* kept, DirectoryCache* cache, std::string* dosDirectory);
+/// The DOS form of the drive's directory `path` (Windows names from its
+/// root, "\" between them), as Dos::CurrentDirectory gives it: "" for the
+/// root, else the DOS names of its components with backslashes between
+/// them. A name that is a DOS name stands as it is; any other stands as
+/// its alias in the directory it lies in, which is added to `kept` for
+/// that directory so that it keeps naming it. False when a directory on
+/// the way cannot be opened or listed, is a link, or gets no alias.
+bool DosDirectoryOf(const WindowsDrive& drive, std::wstring_view path, shared::KeptAliases* kept,
+                    DirectoryCache* cache, std::string* dosDirectory);
 
 }  // namespace doorhop::platform::windows
 

@@ -107,6 +107,18 @@ bool IsWithin(std::wstring_view path, std::wstring_view root) {
   return path.size() == root.size() || path[root.size()] == L'\\';
 }
 
+std::optional<std::wstring_view> RestWithinIgnoringCase(std::wstring_view path,
+                                                        std::wstring_view root) {
+  if (root.empty() || path.size() < root.size()) return std::nullopt;
+  if (CompareStringOrdinal(path.data(), static_cast<int>(root.size()), root.data(),
+                           static_cast<int>(root.size()), TRUE) != CSTR_EQUAL) {
+    return std::nullopt;
+  }
+  std::wstring_view rest = path.substr(root.size());
+  if (root.back() != L'\\' && !rest.empty() && rest.front() != L'\\') return std::nullopt;
+  return rest;
+}
+
 DWORD ListDirectory(HANDLE directory, std::vector<ListedName>* names) {
   names->clear();
   // Entries are aligned to 8 bytes within the buffer. One buffer serves

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,12 @@ std::wstring DrivePathOf(HANDLE handle);
 /// above, compared exactly: a volume that tells names apart by case (wine's
 /// on Linux) has "BBS" and "bbs" side by side.
 bool IsWithin(std::wstring_view path, std::wstring_view root);
+/// The rest of `path` after `root` when `path` is `root` or lies below it,
+/// compared as Windows compares names: without regard to case. Then the
+/// rest is empty, or starts with "\" unless `root` ends in one. None for
+/// an empty `root`.
+std::optional<std::wstring_view> RestWithinIgnoringCase(std::wstring_view path,
+                                                        std::wstring_view root);
 
 /// A name in a directory, and the short name the volume gives it (empty
 /// where it gives none).

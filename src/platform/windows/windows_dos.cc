@@ -20,9 +20,11 @@ namespace {
 // Where a DOS path leads.
 struct Target {
   shared::DosDevice device = shared::DosDevice::kNone;
-  bool isRoot = false;    // the path names a drive's root directory
-  WalkEnd end;            // otherwise: the entry, or where it would be
-  std::wstring realRoot;  // where the drive's directory really lies
+  bool isRoot = false;  // the path names a drive's root directory
+  WalkEnd end;          // otherwise: the entry, or where it would be
+  // Where the drive's directory really lies: the drive's own, which stays
+  // where it is for the run.
+  const std::wstring* realRoot = nullptr;
 };
 
 using OpenFiles = shared::OpenFiles<UniqueHandle>;
@@ -111,15 +113,6 @@ std::wstring FullPathOf(const std::wstring& path) {
   return full;
 }
 
-// Whether the Windows path `inner` lies below `outer`, as written (full
-// paths, compared as Windows compares names).
-bool LiesBelow(const std::wstring& inner, const std::wstring& outer) {
-  if (outer.empty() || inner.size() <= outer.size()) return false;
-  if (outer.back() != L'\\' && inner[outer.size()] != L'\\') return false;
-  return CompareStringOrdinal(inner.data(), static_cast<int>(outer.size()), outer.data(),
-                              static_cast<int>(outer.size()), TRUE) == CSTR_EQUAL;
-}
-
 class WindowsDos final : public Dos {
  public:
   WindowsDos(WindowsSettings settings, std::function<void()> beforeExit)
@@ -144,7 +137,7 @@ class WindowsDos final : public Dos {
     if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
     if (!target.end.exists()) return Status::Refused(Refusal::kFileNotFound, context);
     UniqueHandle opened;
-    status = OpenFound(target.end, target.realRoot, access,
+    status = OpenFound(target.end, *target.realRoot, access,
                        access == Access::kRead ? GENERIC_READ : GENERIC_WRITE, settings.holdWaitMs,
                        context, &opened);
     if (!status.ok()) return status;
@@ -167,7 +160,7 @@ class WindowsDos final : public Dos {
       if (target.isRoot) return Status::Refused(Refusal::kAccessDenied, context, "a directory");
       UniqueHandle opened;
       if (target.end.exists()) {
-        status = OpenFound(target.end, target.realRoot, Access::kWrite,
+        status = OpenFound(target.end, *target.realRoot, Access::kWrite,
                            GENERIC_READ | GENERIC_WRITE, settings.holdWaitMs, context, &opened);
         if (!status.ok()) return status;
         // Cut only once held.
@@ -392,8 +385,10 @@ class WindowsDos final : public Dos {
     for (auto& [inner, drive] : drives) {
       for (const auto& [outer, other] : drives) {
         if (outer == inner || !drive.root.valid() || !other.root.valid()) continue;
-        if (LiesBelow(written[inner], written[outer]) &&
-            !IsWithin(drive.realRoot, other.realRoot)) {
+        // Where the two paths lie as written, made full.
+        std::optional<std::wstring_view> below =
+            RestWithinIgnoringCase(written[inner], written[outer]);
+        if (below && !below->empty() && !IsWithin(drive.realRoot, other.realRoot)) {
           drive.root.Reset();
         }
       }
@@ -448,17 +443,9 @@ class WindowsDos final : public Dos {
     for (char letter : candidates) {
       const WindowsDrive& drive = drives[letter];
       if (!drive.root.valid() || real.empty() || !IsWithin(real, drive.realRoot)) continue;
-      std::vector<std::wstring> names;
-      for (std::wstring_view rest = std::wstring_view(real).substr(drive.realRoot.size());
-           !rest.empty();) {
-        std::size_t separator = rest.find(L'\\', 1);
-        std::wstring_view name = rest.substr(
-            1, separator == std::wstring_view::npos ? std::wstring_view::npos : separator - 1);
-        if (!name.empty()) names.emplace_back(name);
-        rest = separator == std::wstring_view::npos ? std::wstring_view() : rest.substr(separator);
-      }
+      std::wstring_view below = std::wstring_view(real).substr(drive.realRoot.size());
       std::string dosDirectory;
-      if (DosDirectoryOf(drive, names, &keptAliases, &cache, &dosDirectory)) {
+      if (DosDirectoryOf(drive, below, &keptAliases, &cache, &dosDirectory)) {
         settings.currentDirectories[letter] = std::move(dosDirectory);
       } else {
         unnamedCurrentDirectories.insert(letter);
@@ -478,7 +465,7 @@ class WindowsDos final : public Dos {
     status = DriveFor(parsed.drive, context, &drive);
     if (!status.ok()) return status;
     target->device = parsed.device;
-    target->realRoot = drive->realRoot;
+    target->realRoot = &drive->realRoot;
     if (parsed.components.empty()) {
       target->isRoot = true;
       return Status::Ok();

@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/host/files/host_error.h"
+#include "platform/shared/dos_name_lookup.h"
 #include "platform/shared/dos_path.h"
 
 namespace doorhop::platform::host::files {
@@ -47,12 +48,6 @@ UniqueFd OpenDirectory(int at, const char* name, int follow) {
     fd.Reset(openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC | follow));
   }
   return fd;
-}
-
-// The aliases `kept` holds for the directory `id`.
-std::vector<shared::DosAlias> KeptIn(shared::HostDirectoryId id, const shared::KeptAliases& kept) {
-  auto found = kept.find(id);
-  return found == kept.end() ? std::vector<shared::DosAlias>() : found->second;
 }
 
 // A step that found nothing to go on in: the directory is missing (or is
@@ -101,8 +96,12 @@ class Walker {
     for (bool afresh = false;; afresh = true) {
       bool listedNow = false;
       const Listing& listing = cache.ListingOf(Current(), afresh, &listedNow);
-      std::string hostName;
-      Status status = FindDosName(listing, dosName, &hostName);
+      std::string hostName;  // none when the directory could not be listed
+      Status status = Status::Ok();
+      if (listing.error == 0) {
+        status = shared::FindDosName(listing.names, {}, shared::KeptIn(Current().id, kept), dosName,
+                                     "host name", context, &hostName);
+      }
       int error = listing.error;  // why no entry was found, where the host says
       Entry entry;
       if (status.ok() && !hostName.empty()) entry = Look(hostName, &error);
@@ -110,39 +109,6 @@ class Walker {
       if (!status.ok()) return status;
       return Visit(dosName, entry, error, last, /*throughLink=*/false, end);
     }
-  }
-
-  // The host name in `listing`, the current directory's, that `dosName`
-  // finds; "" for none, also when the directory could not be listed. When
-  // it finds more than one, none is taken: whoever may add an entry beside
-  // another's could otherwise put a look-alike there that wins over it.
-  Status FindDosName(const Listing& listing, const std::string& dosName,
-                     std::string* hostName) const {
-    if (listing.error != 0) return Status::Ok();
-    const std::vector<std::string>& names = listing.names;
-    std::vector<std::string> found;
-    for (const std::string& name : names) {
-      if (shared::SameDosName(name, dosName)) found.push_back(name);
-    }
-    if (found.size() > 1)
-      return Refused(Refusal::kAccessDenied, "host names that differ only in case");
-    std::vector<shared::DosAlias> keptHere = KeptIn(Current().id, kept);
-    for (const shared::DosAlias& alias : keptHere) {
-      if (!shared::SameDosName(alias.dosName, dosName)) continue;
-      if (!found.empty()) return Refused(Refusal::kAccessDenied, "a host name alike a kept alias");
-      if (std::find(names.begin(), names.end(), alias.hostName) == names.end()) {
-        return Refused(Refusal::kAccessDenied, "the host name of a kept alias is gone");
-      }
-      found.push_back(alias.hostName);
-    }
-    // Every alias holds a "~": a name without one is none.
-    if (found.empty() && dosName.find('~') != std::string::npos) {
-      for (const shared::DosAlias& alias : shared::AliasesOf(names, keptHere)) {
-        if (shared::SameDosName(alias.dosName, dosName)) found.push_back(alias.hostName);
-      }
-    }
-    if (!found.empty()) *hostName = found.front();
-    return Status::Ok();
   }
 
   // Where the walk ends: the entry `name` of the current directory, with
@@ -297,26 +263,8 @@ const HostDrive* DriveAt(int directory, const std::vector<const HostDrive*>& dri
   return nullptr;
 }
 
-// The alias of `hostName` in `directory`, which `kept` then keeps for the
-// run; false when the directory cannot be read or gives it none. A kept
-// listing that does not hold the name is taken afresh.
-bool KeepAlias(const HeldDirectory& directory, const std::string& hostName,
-               shared::KeptAliases* kept, DirectoryCache* cache, std::string* dosName) {
-  std::vector<shared::DosAlias> keptHere = KeptIn(directory.id, *kept);
-  for (bool afresh = false;; afresh = true) {
-    bool listedNow = false;
-    const Listing& listing = cache->ListingOf(directory, afresh, &listedNow);
-    for (const shared::DosAlias& alias : shared::AliasesOf(listing.names, keptHere)) {
-      if (alias.hostName != hostName) continue;
-      if (std::find(keptHere.begin(), keptHere.end(), alias) == keptHere.end()) {
-        (*kept)[directory.id].push_back(alias);
-      }
-      *dosName = alias.dosName;
-      return true;
-    }
-    if (listedNow) return false;
-  }
-}
+// The host gives its names no aliases itself: all are the shared scheme's.
+std::vector<shared::DosAlias> NoHostAliases(const Listing& /*listing*/) { return {}; }
 
 // A host path's components with "x/.." pairs taken out as written, as the
 // sysop means them; the ".." that lead above a relative path's start stay.
@@ -446,7 +394,8 @@ bool DosDirectoryOf(const HostDrive& drive, std::string_view hostPath, shared::K
   for (const std::string& hostName : HostComponents(hostPath)) {
     if (hostName == "..") return false;
     std::string dosName = hostName;
-    if (!shared::IsDosName(hostName) && !KeepAlias(current, hostName, kept, cache, &dosName)) {
+    if (!shared::IsDosName(hostName) &&
+        !shared::KeepAlias(current, hostName, NoHostAliases, kept, cache, &dosName)) {
       return false;
     }
     UniqueFd next = OpenDirectory(current.handle, hostName.c_str(), O_NOFOLLOW);

@@ -394,9 +394,7 @@ class HostDos final : public Dos {
       if (!drive.root.valid() || working.empty()) continue;
       const std::string& root = RealRootOf(drive);
       if (root.empty() || !IsWithin(working, root)) continue;
-      std::string below = working.size() > root.size()
-                              ? working.substr(root.size() + (root == "/" ? 0 : 1))
-                              : std::string();
+      std::string_view below = std::string_view(working).substr(root.size());
       std::string dosDirectory;
       if (DosDirectoryOf(drive, below, &keptAliases, &cache, &dosDirectory)) {
         settings.currentDirectories[letter] = std::move(dosDirectory);
